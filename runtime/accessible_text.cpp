@@ -79,6 +79,13 @@ QString TextPiece(const QString& text, int offset, QAccessible::TextBoundaryType
     return text.mid(*startOffset, *endOffset - *startOffset);
 }
 
+// The offset of the character at `point` (on the screen), from `nearest`, the caret position
+// nearest to it: past the middle of a character that is the position after it.
+int CharacterAt(const QAccessibleTextInterface& text, const QPoint& point, int nearest) {
+    if (nearest > 0 && !text.characterRect(nearest).contains(point) && text.characterRect(nearest - 1).contains(point)) return nearest - 1;
+    return nearest;
+}
+
 // The text interface of an entry (a string control, a numeric's entry, a table cell's editor):
 // its text, caret and selection; every offset out of the text is taken as its nearest end, or
 // answered with nothing. The most characters a QLineEdit holds bounds the offsets tried first,
@@ -141,7 +148,7 @@ public:
     }
     int offsetAtPoint(const QPoint& point) const override {
         QLineEdit* e = Entry();
-        return e && Shown() ? e->cursorPositionAt(e->mapFromGlobal(point)) : -1;
+        return e && Shown() ? CharacterAt(*this, point, e->cursorPositionAt(e->mapFromGlobal(point))) : -1;
     }
     void scrollToSubstring(int, int) override {}
     QString attributes(int, int* startOffset, int* endOffset) const override {
@@ -306,7 +313,7 @@ public:
     int offsetAtPoint(const QPoint& point) const override {
         const QPoint at = box()->viewport()->mapFromGlobal(point);
         if (!box()->viewport()->rect().contains(at)) return -1;
-        return std::clamp(box()->cursorForPosition(at).position(), 0, Count());
+        return CharacterAt(*this, point, std::clamp(box()->cursorForPosition(at).position(), 0, Count()));
     }
     void scrollToSubstring(int startIndex, int endIndex) override {
         const int count = Count();

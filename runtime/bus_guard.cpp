@@ -4,8 +4,9 @@
 // a text range up to the largest offset never ends. The guard takes the adaptor's place on the
 // bus, refuses such calls with an error, and a value set that gives anything but a number (the
 // adaptor would take a text, a truth value or a list as one); it brings text ranges within the
-// text, answers the text within a box itself (the adaptor never answers that call), and hands
-// every other call to the adaptor unchanged.
+// text, answers the text within a box itself (the adaptor never answers that call), answers the
+// table calls that name a child, row, column or cell and the calls that give a place on the
+// screen, and hands every other call to the adaptor unchanged.
 #include "runtime/rt_internal.h"
 #include "runtime/accessible_internal.h"
 #include "runtime/testing.h"
@@ -17,11 +18,14 @@
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusMetaType>
+#include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
 #include <QHash>
+#include <QLabel>
 #include <QPointer>
 #include <QStringList>
+#include <QStyle>
 #include <QTimer>
 #include <QVersionNumber>
 #include <QWidget>
@@ -56,11 +60,32 @@ const QDBusArgument& operator>>(const QDBusArgument& arg, TextRange& r) {
     return arg;
 }
 
+// An object on the bus: the name of the program it belongs to and its path.
+struct ObjectReference {
+    QString service;
+    QDBusObjectPath path;
+};
+
+QDBusArgument& operator<<(QDBusArgument& arg, const ObjectReference& r) {
+    arg.beginStructure();
+    arg << r.service << r.path;
+    arg.endStructure();
+    return arg;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& arg, ObjectReference& r) {
+    arg.beginStructure();
+    arg >> r.service >> r.path;
+    arg.endStructure();
+    return arg;
+}
+
 }  // namespace
 
 }  // namespace rt::detail
 
 Q_DECLARE_METATYPE(rt::detail::TextRange)
+Q_DECLARE_METATYPE(rt::detail::ObjectReference)
 
 namespace rt::detail {
 
@@ -68,6 +93,7 @@ namespace {
 
 const QString kAccessiblePath = QStringLiteral("/org/a11y/atspi/accessible");
 const QString kRootPath = QStringLiteral("/org/a11y/atspi/accessible/root");
+const QString kNullPath = QStringLiteral("/org/a11y/atspi/null");
 const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
 const QString kText = QStringLiteral("org.a11y.atspi.Text");
 const QString kEditableText = QStringLiteral("org.a11y.atspi.EditableText");
@@ -110,6 +136,7 @@ const Signatures& MethodArguments() {
         m[kEditableText] = {{"CopyText", ii}, {"CutText", ii},     {"DeleteText", ii},
                             {"InsertText", {"i", "s", "i"}}, {"PasteText", i}, {"SetTextContents", {"s"}}};
         m[kValue] = {{"SetCurrentValue", set}};
+        m[QStringLiteral("org.a11y.atspi.Image")] = {{"GetImageExtents", u}, {"GetImagePosition", u}};
         m[kTable] = {
             {"GetAccessibleAt", ii},       {"GetIndexAt", ii},          {"GetColumnAtIndex", i},    {"GetRowAtIndex", i},
             {"GetColumnDescription", i},   {"GetRowDescription", i},    {"GetRowColumnExtentsAtIndex", i},
@@ -218,6 +245,98 @@ QAccessibleInterface* WindowOf(QAccessibleInterface* object) {
     return nullptr;
 }
 
+// Where the coordinates of type `coords` count from, on the screen, for `object`: 0 the screen's
+// corner, 1 the top-left of the window it shows in, 2 that of its parent (the screen's corner for
+// an object in no window, or with no parent). None for another type.
+std::optional<QPoint> OriginOf(QAccessibleInterface* object, uint coords) {
+    if (coords > 2) return std::nullopt;
+    QAccessibleInterface* origin = coords == 0 ? nullptr : coords == 1 ? WindowOf(object) : object->parent();
+    return origin ? origin->rect().topLeft() : QPoint();
+}
+
+// A box on the screen in the coordinates counted from `origin`; no box stays none (0, 0, 0, 0).
+QRect From(const QRect& box, const QPoint& origin) { return box.isEmpty() ? QRect(0, 0, 0, 0) : box.translated(-origin); }
+
+// The box of the characters from `start` to `end` (-1: the text's end) on the screen; none when
+// the range holds no character.
+QRect RangeBox(QAccessibleTextInterface* text, int start, int end) {
+    const int count = text->characterCount();
+    end = end == -1 ? count : std::clamp(end, 0, count);
+    QRect box;
+    for (int k = std::clamp(start, 0, count); k < end; ++k) box |= text->characterRect(k);
+    return box;
+}
+
+// Calls that give or take a place on the screen, answered in the coordinates they name, the same
+// on every call and every object, Qt's own included: Qt's adaptor answers window and parent
+// coordinates with screen ones in places (it counts window coordinates from a node of the window
+// role, which no node has, on some calls). Window coordinates count from the top-level window the
+// object shows in (the main window, a dialog), parent coordinates from the parent's top-left. A
+// call naming another coordinate type is refused. A place the call takes is brought to the
+// screen's coordinates and handed to the adaptor (`args` amended; returns false); one it gives is
+// worked out here (returns true, the call answered).
+bool AnswerPlace(const QDBusMessage& message, const QDBusConnection& connection, const QString& interface,
+                 const QString& function, QVariantList* args, bool* changed) {
+    static const QHash<QString, QHash<QString, int>> kCoordinates = {
+        {QStringLiteral("org.a11y.atspi.Component"), {{"GetExtents", 0}, {"GetPosition", 0}, {"Contains", 2}, {"GetAccessibleAtPoint", 2}}},
+        {kText, {{"GetCharacterExtents", 1}, {"GetRangeExtents", 2}, {"GetOffsetAtPoint", 2}}},
+        {QStringLiteral("org.a11y.atspi.Image"), {{"GetImageExtents", 0}, {"GetImagePosition", 0}}}};
+    const auto calls = kCoordinates.constFind(interface);
+    if (calls == kCoordinates.constEnd() || !calls->contains(function)) return false;
+    QAccessibleInterface* object = Addressed(message.path());
+    if (!object || !object->isValid()) return false;
+    const int at = calls->value(function);
+    const std::optional<QPoint> origin = OriginOf(object, args->at(at).toUInt());
+    if (!origin) {
+        connection.send(message.createErrorReply(QDBusError::InvalidArgs, QStringLiteral("%1.%2: no such coordinate type")
+                                                                              .arg(interface, function)));
+        return true;
+    }
+    auto reply = [&](const QVariantList& answer) {
+        connection.send(message.createReply(answer));
+        return true;
+    };
+    auto four = [&](const QRect& r) { return reply({r.x(), r.y(), r.width(), r.height()}); };
+    const QPoint point = function.endsWith(QLatin1String("Point")) || function == QLatin1String("Contains")
+                             ? QPoint(args->at(0).toInt(), args->at(1).toInt()) + *origin
+                             : QPoint();
+    if (function == QLatin1String("GetExtents")) return reply({QVariant::fromValue(From(object->rect(), *origin))});
+    if (function == QLatin1String("GetPosition")) {
+        const QRect r = From(object->rect(), *origin);
+        return reply({r.x(), r.y()});
+    }
+    if (function == QLatin1String("Contains")) return reply({object->rect().contains(point)});
+    if (function == QLatin1String("GetAccessibleAtPoint")) {
+        (*args)[0] = point.x();
+        (*args)[1] = point.y();
+        (*args)[2] = 0u;
+        *changed = true;
+        return false;
+    }
+    if (interface == kText) {
+        QAccessibleTextInterface* text = object->textInterface();
+        if (!text) return false;
+        if (function == QLatin1String("GetOffsetAtPoint")) return reply({text->offsetAtPoint(point)});
+        const int start = args->at(0).toInt();
+        if (function == QLatin1String("GetCharacterExtents"))
+            return four(From(start >= 0 && start < text->characterCount() ? text->characterRect(start) : QRect(), *origin));
+        return four(From(RangeBox(text, start, args->at(1).toInt()), *origin));
+    }
+    QAccessibleImageInterface* image = object->imageInterface();
+    if (!image) return false;
+    // Qt gives a label's picture where the label would stand inside itself: the picture is
+    // placed as the label draws it.
+    QRect picture(image->imagePosition(), image->imageSize());
+    if (auto* label = qobject_cast<QLabel*>(object->object())) {
+        const Qt::Alignment align = QStyle::visualAlignment(label->layoutDirection(), label->alignment());
+        const QRect inside = QStyle::alignedRect(label->layoutDirection(), align, image->imageSize(), label->contentsRect());
+        picture = QRect(label->mapToGlobal(inside.topLeft()), inside.size());
+    }
+    picture = From(picture, *origin);
+    if (function == QLatin1String("GetImageExtents")) return reply({QVariant::fromValue(picture)});
+    return reply({picture.x(), picture.y()});
+}
+
 // The text of `object` that shows within a box (x, y, width, height in the coordinates `coords`
 // names: 0 the screen, 1 the window, 2 the parent; no others), one range per line. A character
 // cut by the box's near edge is left out when `xClip` or `yClip` has bit 1, one cut by its far
@@ -230,12 +349,9 @@ QList<TextRange> BoundedRanges(QAccessibleInterface* object, const QVariantList&
     QRect box(near(0), near(1), near(2), near(3));
     const uint coords = args.at(4).toUInt(), xClip = args.at(5).toUInt(), yClip = args.at(6).toUInt();
     QList<TextRange> ranges;
-    if (coords > 2) return ranges;
-    if (coords != 0) {
-        QAccessibleInterface* origin = coords == 1 ? WindowOf(object) : object->parent();
-        if (!origin) return ranges;  // nothing to count from: no box is known
-        box.translate(origin->rect().topLeft());
-    }
+    const std::optional<QPoint> origin = OriginOf(object, coords);
+    if (!origin) return ranges;  // no such coordinates: no box is known
+    box.translate(*origin);
     const QRect area = box & object->rect();  // what shows of the box
     const int count = text->characterCount();
     if (area.isEmpty() || count <= 0) return ranges;
@@ -257,35 +373,132 @@ QList<TextRange> BoundedRanges(QAccessibleInterface* object, const QVariantList&
     return ranges;
 }
 
-// The row and column of a list's or table's child, by its index among the list's children:
-// Qt's adaptor works them out from a numbering of its own (the cells alone, row by row), which is
-// not the one the table gives its children (its header cells first), so it answers another cell,
-// a header's neighbour, or an error. Answered here from the table's own numbering for the lists
-// and tables made by the program: a cell gives its row and column, spanning one each; a header
-// the row or column it heads and -1; the corner, or an index of no child, -1 for both, never an
-// error. Returns whether the call was answered.
-bool AnswerTablePlace(const QDBusMessage& message, const QDBusConnection& connection, const QString& function,
-                      const QVariantList& args) {
-    const bool rowColumnExtents = function == QLatin1String("GetRowColumnExtentsAtIndex");
-    const bool row = function == QLatin1String("GetRowAtIndex"), column = function == QLatin1String("GetColumnAtIndex");
-    if (!rowColumnExtents && !row && !column) return false;
+// A reference to an object on the bus: the program's name there and the object's path.
+QVariant Reference(const QDBusConnection& connection, QAccessibleInterface* object) {
+    ObjectReference ref{connection.baseService(), QDBusObjectPath(kNullPath)};
+    if (object && object->isValid())
+        ref.path = QDBusObjectPath(object->role() == QAccessible::Application ? kRootPath
+                                                                               : kAccessiblePath + u'/' + QString::number(QAccessible::uniqueId(object)));
+    return QVariant::fromValue(ref);
+}
+
+// How a list, table or tree numbers its children: `headerRows` rows of column headers (with the
+// corner when it has row headers too), then each row as `headerColumns` row headers and its
+// cells. Told by its first child and checked against the count of children; nullopt when the
+// children follow no such numbering.
+struct TableLayout {
+    int rows = 0, columns = 0, headerRows = 0, headerColumns = 0;
+    int Stride() const { return columns + headerColumns; }
+};
+std::optional<TableLayout> LayoutOf(QAccessibleInterface* table) {
+    QAccessibleTableInterface* t = table->tableInterface();
+    TableLayout layout{std::max(0, t->rowCount()), std::max(0, t->columnCount()), 0, 0};
+    const int children = table->childCount();
+    if (children > 0) {
+        QAccessibleInterface* first = table->child(0);
+        if (!first || !first->tableCellInterface()) {
+            const QAccessible::Role role = first ? first->role() : QAccessible::NoRole;
+            layout.headerRows = role == QAccessible::RowHeader ? 0 : 1;
+            layout.headerColumns = role == QAccessible::ColumnHeader ? 0 : 1;
+        }
+    }
+    if (static_cast<qint64>(layout.rows + layout.headerRows) * layout.Stride() != children) return std::nullopt;
+    return layout;
+}
+
+// Where the child at `index` of a list, table or tree stands (see ChildPlace), in the numbering
+// of its children: a cell as the cell tells, a header by its place in the numbering.
+ChildPlace PlaceIn(QAccessibleInterface* table, int index) {
+    if (std::optional<ChildPlace> own = PlaceOfChild(table, index)) return *own;
+    ChildPlace place;
+    if (index < 0 || index >= table->childCount()) return place;
+    QAccessibleInterface* child = table->child(index);
+    if (!child) return place;
+    if (QAccessibleTableCellInterface* cell = child->tableCellInterface()) {
+        place.cell = true;
+        place.row = cell->rowIndex();
+        place.column = cell->columnIndex();
+        place.rowExtent = cell->rowExtent();
+        place.columnExtent = cell->columnExtent();
+        place.selected = cell->isSelected();
+        return place;
+    }
+    const std::optional<TableLayout> layout = LayoutOf(table);
+    if (!layout) return place;
+    const int row = index / layout->Stride() - layout->headerRows, column = index % layout->Stride() - layout->headerColumns;
+    if (row < 0 && column >= 0) place.column = column;  // a column header
+    else if (row >= 0 && column < 0) place.row = row;  // a row header
+    return place;
+}
+
+// The cell at `row`, `column`, or null when there is none.
+QAccessibleInterface* CellAt(QAccessibleInterface* table, int row, int column) {
+    QAccessibleTableInterface* t = table->tableInterface();
+    if (row < 0 || column < 0 || row >= t->rowCount() || column >= t->columnCount()) return nullptr;
+    QAccessibleInterface* cell = t->cellAt(row, column);
+    return cell && cell->isValid() && cell->tableCellInterface() ? cell : nullptr;
+}
+
+// The table calls that name a child, a row, a column or a cell, answered for every list, table
+// and tree the program shows, Qt's own (a file dialog's) included. Qt's adaptor works some out
+// from a numbering of its own (the cells alone, row by row), which is not the one the table gives
+// its children (its header cells first), so it answers another cell, or a row one off; and it
+// reads a cell it never checks is there, which ends the program on an index out of the table
+// (Qt's trees, -1 or a tree's last row). Answered here in the numbering of the table's children:
+// a cell its row and column, its spans and whether it is selected; a header the row or column it
+// heads and -1; the corner, or an index of no child, -1 and -1. A row, column or cell out of the
+// table has no index (-1), no object, no header, spans 0 and is not selected; a selection out of
+// it is refused. Returns whether the call was answered; the rest goes to Qt's adaptor.
+bool AnswerTable(const QDBusMessage& message, const QDBusConnection& connection, const QString& function,
+                 const QVariantList& args) {
     QAccessibleInterface* table = Addressed(message.path());
-    const std::optional<ChildPlace> place = table && table->isValid() ? PlaceOfChild(table, args.at(0).toInt()) : std::nullopt;
-    if (!place) return false;
-    QDBusMessage reply;
-    if (rowColumnExtents)
+    if (!table || !table->isValid() || !table->tableInterface()) return false;
+    QAccessibleTableInterface* t = table->tableInterface();
+    auto reply = [&](const QVariant& answer) {
+        connection.send(message.createReply(answer));
+        return true;
+    };
+    const int first = args.isEmpty() ? 0 : args.at(0).toInt();
+    if (function == QLatin1String("GetRowColumnExtentsAtIndex") || function == QLatin1String("GetRowAtIndex") ||
+        function == QLatin1String("GetColumnAtIndex")) {
+        const ChildPlace place = PlaceIn(table, first);
+        if (function == QLatin1String("GetRowAtIndex")) return reply(place.row);
+        if (function == QLatin1String("GetColumnAtIndex")) return reply(place.column);
         // Whether the child is a cell, its row, column, row span, column span, and whether it is selected.
-        reply = message.createReply(QVariantList{place->cell, place->row, place->column, place->rowExtent, place->columnExtent, place->selected});
-    else
-        reply = message.createReply(row ? place->row : place->column);
-    connection.send(reply);
-    return true;
+        connection.send(message.createReply(QVariantList{place.cell, place.row, place.column, place.rowExtent, place.columnExtent, place.selected}));
+        return true;
+    }
+    if (function == QLatin1String("GetIndexAt") || function == QLatin1String("GetAccessibleAt") ||
+        function == QLatin1String("GetRowExtentAt") || function == QLatin1String("GetColumnExtentAt") ||
+        function == QLatin1String("IsSelected")) {
+        QAccessibleInterface* cell = CellAt(table, first, args.at(1).toInt());
+        QAccessibleTableCellInterface* c = cell ? cell->tableCellInterface() : nullptr;
+        if (function == QLatin1String("GetIndexAt")) return reply(cell ? table->indexOfChild(cell) : -1);
+        if (function == QLatin1String("GetAccessibleAt")) return reply(Reference(connection, cell));
+        if (function == QLatin1String("GetRowExtentAt")) return reply(c ? c->rowExtent() : 0);
+        if (function == QLatin1String("GetColumnExtentAt")) return reply(c ? c->columnExtent() : 0);
+        return reply(c && c->isSelected());
+    }
+    const bool row = function.contains(QLatin1String("Row"));
+    if (first >= 0 && first < (row ? t->rowCount() : t->columnCount())) {
+        if (function != QLatin1String("GetRowHeader") && function != QLatin1String("GetColumnHeader")) return false;
+        // The header child of the row or column, when the table has headers of that kind.
+        const std::optional<TableLayout> layout = LayoutOf(table);
+        QAccessibleInterface* header = nullptr;
+        if (layout && row && layout->headerColumns) header = table->child((first + layout->headerRows) * layout->Stride());
+        if (layout && !row && layout->headerRows) header = table->child(first + layout->headerColumns);
+        return reply(Reference(connection, header));
+    }
+    if (function == QLatin1String("GetRowDescription") || function == QLatin1String("GetColumnDescription")) return reply(QString());
+    if (function == QLatin1String("GetRowHeader") || function == QLatin1String("GetColumnHeader")) return reply(Reference(connection, nullptr));
+    return reply(false);  // a row or column out of the table is not selected, nor selected or unselected
 }
 
 class BusGuard : public QDBusVirtualObject {
 public:
     BusGuard(QDBusVirtualObject* adaptor, QObject* parent) : QDBusVirtualObject(parent), adaptor_(adaptor) {
-        static const bool registered = (qDBusRegisterMetaType<TextRange>(), qDBusRegisterMetaType<QList<TextRange>>(), true);
+        static const bool registered = (qDBusRegisterMetaType<TextRange>(), qDBusRegisterMetaType<QList<TextRange>>(),
+                                        qDBusRegisterMetaType<ObjectReference>(), true);
         (void)registered;
     }
 
@@ -318,7 +531,7 @@ public:
                 if (interface == kValue && function == QLatin1String("SetCurrentValue") &&
                     !IsNumber(args.at(2).value<QDBusVariant>().variant()))
                     return Refuse(message, connection, QDBusError::InvalidArgs, QStringLiteral("%1.CurrentValue takes a number").arg(kValue));
-                if (interface == kTable && AnswerTablePlace(message, connection, function, args)) return true;
+                if (interface == kTable && AnswerTable(message, connection, function, args)) return true;
                 if (interface == kText && function == QLatin1String("GetBoundedRanges")) {
                     QAccessibleInterface* object = Addressed(message.path());
                     if (object && object->isValid() && object->textInterface()) {
@@ -327,6 +540,7 @@ public:
                     }
                 }
                 changed = ClampOffsets(interface, function, message.path(), &args) || changed;
+                if (AnswerPlace(message, connection, interface, function, &args, &changed)) return true;
             }
         }
         if (!changed) return adaptor_->handleMessage(message, connection);

@@ -7,20 +7,27 @@
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusObjectPath>
 #include <QDBusPendingCall>
 #include <QDBusServer>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
 #include <QSlider>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 #include <QVersionNumber>
 
 #include <limits>
@@ -37,6 +44,74 @@ class Loading : public RuntimeTest {};
 std::string With(const std::string& controls) {
     return R"({"file": "bad.uir", "panels": [ {"resource": 1, "constant": "P", "width": 100, "height": 100,
               "controls": [ )" + controls + R"( ] } ] })";
+}
+
+// A tool and the program as two peers of a bus: the program's side is the run-time's guard in
+// front of an adaptor that only counts what reaches it.
+class PeerBus {
+public:
+    struct Adaptor : QDBusVirtualObject {
+        QList<QDBusMessage> got;
+        QString introspect(const QString&) const override { return {}; }
+        bool handleMessage(const QDBusMessage& m, const QDBusConnection&) override {
+            got << m;
+            return true;
+        }
+    };
+
+    PeerBus() : adaptor_(new Adaptor), guard_(rt::testing::NewBusGuard(adaptor_)), server_(QStringLiteral("unix:tmpdir=") + QDir::tempPath()) {
+        QObject::connect(&server_, &QDBusServer::newConnection, &server_, [this](QDBusConnection program) {
+            served_ = program.registerVirtualObject(QStringLiteral("/org/a11y/atspi/accessible"), guard_, QDBusConnection::SubPath);
+        });
+        tool_ = QDBusConnection::connectToPeer(server_.address(), QStringLiteral("peer tool"));
+    }
+    ~PeerBus() {
+        QDBusConnection::disconnectFromPeer(QStringLiteral("peer tool"));
+        delete adaptor_;
+    }
+    ::testing::AssertionResult Ready() { return testsupport::EventLoopUntil([this] { return served_ && tool_.isConnected(); }); }
+    static QString PathOf(QAccessibleInterface* object) {
+        return QStringLiteral("/org/a11y/atspi/accessible/%1").arg(QAccessible::uniqueId(object));
+    }
+    QDBusPendingCall Send(QAccessibleInterface* object, const QString& interface, const QString& member, const QVariantList& args) {
+        QDBusMessage m = QDBusMessage::createMethodCall(QString(), PathOf(object), QStringLiteral("org.a11y.atspi.") + interface, member);
+        m.setArguments(args);
+        return tool_.asyncCall(m, 5000);
+    }
+    QDBusMessage Ask(QAccessibleInterface* object, const QString& interface, const QString& member, const QVariantList& args) {
+        QDBusPendingCall answer = Send(object, interface, member, args);
+        EXPECT_TRUE(testsupport::EventLoopUntil([&] { return answer.isFinished(); }, 6000)) << member.toStdString();
+        return answer.reply();
+    }
+    Adaptor* adaptor() const { return adaptor_; }
+
+private:
+    Adaptor* adaptor_;
+    QDBusVirtualObject* guard_;
+    QDBusServer server_;
+    QDBusConnection tool_{QString()};
+    bool served_ = false;
+};
+
+// The four numbers of a box, as the bus gives them in a structure or one by one.
+QRect BoxOf(const QDBusMessage& reply) {
+    if (reply.arguments().size() == 4)
+        return {reply.arguments()[0].toInt(), reply.arguments()[1].toInt(), reply.arguments()[2].toInt(), reply.arguments()[3].toInt()};
+    QRect r;
+    if (reply.arguments().size() == 1) reply.arguments()[0].value<QDBusArgument>() >> r;
+    return r;
+}
+
+// The path of the object a reference names.
+QString PathIn(const QDBusMessage& reply) {
+    if (reply.arguments().size() != 1) return QStringLiteral("no answer");
+    const QDBusArgument ref = reply.arguments()[0].value<QDBusArgument>();
+    QString service;
+    QDBusObjectPath path;
+    ref.beginStructure();
+    ref >> service >> path;
+    ref.endStructure();
+    return path.path();
 }
 
 }  // namespace
@@ -226,9 +301,11 @@ TEST_F(Loading, TheBusGuardRefusesCallsTheAdaptorCannotReadAndKeepsTextRangesWit
     const QString value = QStringLiteral("org.a11y.atspi.Value");
     const int kMax = std::numeric_limits<int>::max();
     // A range to the largest offset (which the adaptor walks character by character) reaches it
-    // as the whole text; an end of -1 keeps its meaning.
-    EXPECT_EQ(call(text, "GetRangeExtents", {-5, kMax, 0u}), (QVariantList{0, 3, 0u}));
-    EXPECT_EQ(call(text, "GetRangeExtents", {-5, -1, 0u}), (QVariantList{0, -1, 0u}));
+    // as the whole text; an end of -1 keeps its meaning. (The box of a range is answered by the
+    // guard itself: see the coordinates test.)
+    EXPECT_EQ(call(text, "GetText", {-5, kMax}), (QVariantList{0, 3}));
+    EXPECT_EQ(call(text, "GetText", {-5, -1}), (QVariantList{0, -1}));
+    EXPECT_EQ(call(text, "GetRangeExtents", {-5, kMax, 0u}), std::nullopt);
     EXPECT_EQ(call(text, "GetText", {1, 2}), (QVariantList{1, 2}));
     EXPECT_EQ(call("org.a11y.atspi.EditableText", "InsertText", {kMax, QStringLiteral("7"), kMax}),
               (QVariantList{3, QStringLiteral("7"), 1}));
@@ -367,6 +444,208 @@ TEST_F(Loading, TheBusGuardRefusesCallsTheAdaptorCannotReadAndKeepsTextRangesWit
     EXPECT_EQ(within(script, throughSecond, 0, 0, 2), (Ranges{{0, 6, "first\n"}}));
     QDBusConnection::disconnectFromPeer(QStringLiteral("tool"));
     delete adaptor;
+}
+
+// Every call that gives or takes a place answers in the coordinates it names, alike on every call
+// and every object, the run-time's and Qt's own, in the main window and in a dialog: the screen
+// (0), the top-left of the window the object shows in (1), that of its parent (2). The windows
+// stand away from the screen's corner, so a place counted from the wrong origin is told.
+TEST_F(Loading, EveryCallCountsEachCoordinateTypeFromTheSameOrigin) {
+    int p = LoadMain();
+    rt::SetCtrlVal(p, VALUE, 0x1A4);
+    PeerBus bus;
+    ASSERT_TRUE(bus.Ready());
+    QWidget* window = rt::testing::PanelWindow(p);
+    window->move(150, 120);
+    ASSERT_TRUE(testsupport::EventLoopUntil([&] { return window->pos() == QPoint(150, 120); }));
+    QFileDialog files(window, QStringLiteral("Export"));
+    files.setOption(QFileDialog::DontUseNativeDialog, true);
+    files.show();
+    files.move(430, 260);
+    ASSERT_TRUE(testsupport::EventLoopUntil([&] { return files.pos() == QPoint(430, 260); }));
+    auto* fileName = files.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(fileName, nullptr);
+    fileName->setText(QStringLiteral("myset"));
+    auto* cancel = files.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel);
+    ASSERT_NE(cancel, nullptr);
+    auto* picture = new QLabel(window);
+    QPixmap dots(12, 10);
+    dots.fill(Qt::red);
+    picture->setPixmap(dots);
+    picture->setAlignment(Qt::AlignCenter);
+    picture->setGeometry(40, 30, 40, 40);
+    picture->show();
+
+    auto iface = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w); };
+    struct Shown {
+        const char* what;
+        QAccessibleInterface* object;
+        QWidget* window;
+    };
+    const std::vector<Shown> shown{{"an entry", iface(W(p, VALUE)), window},  {"a text box", iface(W(p, SCRIPT)), window},
+                                   {"a dialog's entry", iface(fileName), &files}, {"Qt's own button", iface(cancel), &files},
+                                   {"Qt's own picture", iface(picture), window}};
+    for (const Shown& s : shown) {
+        SCOPED_TRACE(s.what);
+        QAccessibleInterface* o = s.object;
+        ASSERT_NE(o, nullptr);
+        const QRect onScreen = o->rect();
+        ASSERT_FALSE(onScreen.isEmpty());
+        for (uint coords : {0u, 1u, 2u}) {
+            SCOPED_TRACE(coords);
+            const QPoint origin = coords == 0 ? QPoint() : coords == 1 ? s.window->geometry().topLeft() : o->parent()->rect().topLeft();
+            ASSERT_NE(coords == 0, origin != QPoint());
+            EXPECT_EQ(BoxOf(bus.Ask(o, "Component", "GetExtents", {coords})), onScreen.translated(-origin));
+            const QDBusMessage position = bus.Ask(o, "Component", "GetPosition", {coords});
+            EXPECT_EQ(position.arguments(), (QVariantList{onScreen.x() - origin.x(), onScreen.y() - origin.y()}));
+            const QPoint middle = onScreen.center() - origin;
+            EXPECT_EQ(bus.Ask(o, "Component", "Contains", {middle.x(), middle.y(), coords}).arguments(), QVariantList{true});
+            EXPECT_EQ(bus.Ask(o, "Component", "Contains", {middle.x() - onScreen.width(), middle.y(), coords}).arguments(), QVariantList{false});
+            // The child at a point: the adaptor finds it, given the point on the screen.
+            bus.adaptor()->got.clear();
+            bus.Send(o, "Component", "GetAccessibleAtPoint", {middle.x(), middle.y(), coords});
+            ASSERT_TRUE(testsupport::EventLoopUntil([&] { return !bus.adaptor()->got.isEmpty(); }));
+            EXPECT_EQ(bus.adaptor()->got[0].arguments(), (QVariantList{onScreen.center().x(), onScreen.center().y(), 0u}));
+            bus.adaptor()->got.clear();
+            if (QAccessibleTextInterface* text = o->textInterface()) {
+                const int count = text->characterCount();
+                ASSERT_GE(count, 2);
+                const QRect second = text->characterRect(1);
+                EXPECT_EQ(BoxOf(bus.Ask(o, "Text", "GetCharacterExtents", {1, coords})), second.translated(-origin));
+                QRect all;
+                for (int k = 0; k < count; ++k) all |= text->characterRect(k);
+                const QRect range = BoxOf(bus.Ask(o, "Text", "GetRangeExtents", {0, -1, coords}));
+                EXPECT_EQ(range, all.translated(-origin));
+                EXPECT_EQ(BoxOf(bus.Ask(o, "Text", "GetRangeExtents", {1, 2, coords})), second.translated(-origin));
+                const QPoint inSecond = second.center() + QPoint(second.width() / 4, 0) - origin;
+                EXPECT_EQ(bus.Ask(o, "Text", "GetOffsetAtPoint", {inSecond.x(), inSecond.y(), coords}).arguments(), QVariantList{1});
+                // The box of the whole text, taken from one call, holds the whole text in the other.
+                const QDBusMessage within = bus.Ask(o, "Text", "GetBoundedRanges", {range.x(), range.y(), range.width(), range.height(), coords, 0u, 0u});
+                ASSERT_EQ(within.arguments().size(), 1);
+                const QDBusArgument list = within.arguments()[0].value<QDBusArgument>();
+                QString got;
+                list.beginArray();
+                while (!list.atEnd()) {
+                    int start = 0, end = 0;
+                    QString piece;
+                    QDBusVariant data;
+                    list.beginStructure();
+                    list >> start >> end >> piece >> data;
+                    list.endStructure();
+                    got += piece;
+                }
+                list.endArray();
+                EXPECT_EQ(got, text->text(0, count));
+            }
+            if (QAccessibleImageInterface* image = o->imageInterface(); image && !image->imageSize().isEmpty()) {
+                const QRect drawn(picture->mapToGlobal(QPoint(14, 15)), QSize(12, 10));  // centred in the 40 by 40 label
+                EXPECT_EQ(BoxOf(bus.Ask(o, "Image", "GetImageExtents", {coords})), drawn.translated(-origin));
+                EXPECT_EQ(bus.Ask(o, "Image", "GetImagePosition", {coords}).arguments(),
+                          (QVariantList{drawn.x() - origin.x(), drawn.y() - origin.y()}));
+            }
+        }
+        const QDBusMessage unknown = bus.Ask(o, "Component", "GetExtents", {3u});
+        EXPECT_EQ(unknown.errorName(), "org.freedesktop.DBus.Error.InvalidArgs");
+        EXPECT_TRUE(bus.adaptor()->got.isEmpty());
+    }
+}
+
+// Every table call on a file dialog's lists (Qt's own tree of files, its list of files and its
+// side bar) is answered by the guard in the numbering the list gives its children, for every
+// child, row, column and cell, and for what lies out of the list: -1 for what is not a cell, no
+// object, nothing selected, and never a call for Qt's adaptor (which ends the program on some).
+TEST_F(Loading, EveryTableCallOnAFileDialogsListsIsAnsweredInTheListsNumbering) {
+    int p = LoadMain();
+    PeerBus bus;
+    ASSERT_TRUE(bus.Ready());
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (int k = 0; k < 9; ++k) {
+        QFile f(folder.filePath(QStringLiteral("set%1.dat").arg(k)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QFileDialog files(rt::testing::PanelWindow(p), QStringLiteral("Export"), folder.path());
+    files.setOption(QFileDialog::DontUseNativeDialog, true);
+    files.setViewMode(QFileDialog::Detail);
+    files.show();
+    auto* tree = files.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* list = files.findChild<QListView*>(QStringLiteral("listView"));
+    auto* side = files.findChild<QListView*>(QStringLiteral("sidebar"));
+    ASSERT_TRUE(tree && list && side);
+    ASSERT_TRUE(testsupport::EventLoopUntil([&] { return tree->model()->rowCount(tree->rootIndex()) == 9; }, 5000));
+    tree->setCurrentIndex(tree->model()->index(4, 0, tree->rootIndex()));
+
+    for (QAbstractItemView* view : std::initializer_list<QAbstractItemView*>{tree, list, side}) {
+        SCOPED_TRACE(view->objectName().toStdString());
+        if (view == list) files.setViewMode(QFileDialog::List);
+        ASSERT_TRUE(testsupport::EventLoopUntil([&] { return view->isVisible(); }));
+        QAccessibleInterface* t = QAccessible::queryAccessibleInterface(view);
+        ASSERT_NE(t->tableInterface(), nullptr);
+        const int rows = t->tableInterface()->rowCount(), columns = t->tableInterface()->columnCount(), children = t->childCount();
+        ASSERT_GT(rows, 0);
+        // The tree's column headers come first, when it counts them among its children.
+        const int headers = children - rows * columns;
+        ASSERT_TRUE(headers == 0 || (view == tree && headers == columns)) << headers;
+        auto placeOf = [&](int index) -> QVariantList {  // whether a cell, row, column, spans, selected
+            if (index < 0 || index >= children) return {false, -1, -1, 0, 0, false};
+            if (index < headers) return {false, -1, index, 0, 0, false};
+            const int row = (index - headers) / columns, column = (index - headers) % columns;
+            const bool selected = view->selectionModel()->isSelected(view->model()->index(row, column, view->rootIndex()));
+            return {true, row, column, 1, 1, selected};
+        };
+        for (int index = -2; index <= children + 1; ++index) {
+            SCOPED_TRACE(index);
+            const QVariantList want = placeOf(index);
+            EXPECT_EQ(bus.Ask(t, "Table", "GetRowColumnExtentsAtIndex", {index}).arguments(), want);
+            EXPECT_EQ(bus.Ask(t, "Table", "GetRowAtIndex", {index}).arguments(), QVariantList{want[1]});
+            EXPECT_EQ(bus.Ask(t, "Table", "GetColumnAtIndex", {index}).arguments(), QVariantList{want[2]});
+        }
+        const int most = std::numeric_limits<int>::max();
+        for (int row : {-1, 0, rows - 1, rows, most}) {
+            for (int column : {-1, 0, columns - 1, columns, most}) {
+                SCOPED_TRACE(testing::Message() << "row " << row << " column " << column);
+                const bool cell = row >= 0 && row < rows && column >= 0 && column < columns;
+                const int index = cell ? headers + row * columns + column : -1;
+                EXPECT_EQ(bus.Ask(t, "Table", "GetIndexAt", {row, column}).arguments(), QVariantList{index});
+                const QString path = PathIn(bus.Ask(t, "Table", "GetAccessibleAt", {row, column}));
+                if (cell) {
+                    QAccessibleInterface* at = QAccessible::accessibleInterface(path.section(u'/', -1).toUInt());
+                    ASSERT_NE(at, nullptr) << path.toStdString();
+                    ASSERT_NE(at->tableCellInterface(), nullptr);
+                    EXPECT_EQ(at->tableCellInterface()->rowIndex(), row);
+                    EXPECT_EQ(at->tableCellInterface()->columnIndex(), column);
+                } else {
+                    EXPECT_EQ(path, "/org/a11y/atspi/null");
+                }
+                EXPECT_EQ(bus.Ask(t, "Table", "GetRowExtentAt", {row, column}).arguments(), QVariantList{cell ? 1 : 0});
+                EXPECT_EQ(bus.Ask(t, "Table", "GetColumnExtentAt", {row, column}).arguments(), QVariantList{cell ? 1 : 0});
+                EXPECT_EQ(bus.Ask(t, "Table", "IsSelected", {row, column}).arguments(), QVariantList{placeOf(index)[5]});
+            }
+        }
+        for (int column : {0, columns - 1}) {
+            const QString header = PathIn(bus.Ask(t, "Table", "GetColumnHeader", {column}));
+            if (headers) {  // the header child of the column (Qt's tree makes a new one each time it is asked)
+                QAccessibleInterface* heads = QAccessible::accessibleInterface(header.section(u'/', -1).toUInt());
+                ASSERT_NE(heads, nullptr) << header.toStdString();
+                EXPECT_EQ(heads->role(), QAccessible::ColumnHeader);
+                EXPECT_EQ(heads->text(QAccessible::Name), view->model()->headerData(column, Qt::Horizontal).toString());
+            } else {
+                EXPECT_EQ(header, "/org/a11y/atspi/null");
+            }
+        }
+        for (int out : {-1, most}) {
+            EXPECT_EQ(PathIn(bus.Ask(t, "Table", "GetColumnHeader", {out})), "/org/a11y/atspi/null");
+            EXPECT_EQ(PathIn(bus.Ask(t, "Table", "GetRowHeader", {out})), "/org/a11y/atspi/null");
+            EXPECT_EQ(bus.Ask(t, "Table", "GetRowDescription", {out}).arguments(), QVariantList{QString()});
+            EXPECT_EQ(bus.Ask(t, "Table", "GetColumnDescription", {out}).arguments(), QVariantList{QString()});
+            for (const char* member : {"IsRowSelected", "IsColumnSelected", "AddRowSelection", "AddColumnSelection",
+                                       "RemoveRowSelection", "RemoveColumnSelection"})
+                EXPECT_EQ(bus.Ask(t, "Table", member, {out}).arguments(), QVariantList{false}) << member;
+        }
+        EXPECT_EQ(PathIn(bus.Ask(t, "Table", "GetRowHeader", {rows})), "/org/a11y/atspi/null");
+        EXPECT_TRUE(bus.adaptor()->got.isEmpty());
+    }
+    files.setViewMode(QFileDialog::Detail);  // the way the dialog shows is kept for the user's next dialog
 }
 
 TEST_F(Loading, LabelsSitAboveOrBesideAndFramedControlsGoIntoTheGrid) {
