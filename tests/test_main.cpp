@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,16 @@ int main(int argc, char** argv) {
         }
     for (const std::string& name : boardVariables) unsetenv(name.c_str());
     setenv("BOARDHID_BACKEND", "emulator", 1);
+    // Qt keeps what its file dialogs last showed in the user's own settings: the tests' dialogs
+    // keep theirs in a folder of this run, removed at the end.
+    std::string config = (std::filesystem::temp_directory_path() / "codecbench-test-config.XXXXXX").string();
+    const bool ownConfig = mkdtemp(config.data()) != nullptr;
+    if (ownConfig) setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    if (ownConfig) {
+        std::error_code ignored;
+        std::filesystem::remove_all(config, ignored);
+    }
+    return result;
 }
