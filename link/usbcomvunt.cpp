@@ -56,6 +56,8 @@ std::mutex rxMutex;
 
 // The last request did not go out, so no reply to it can come.
 bool requestRefused = false;
+// The board refused the last report (LastSendRefused).
+bool sendRefused = false;
 
 // Listener bookkeeping: how many run, so a new start waits for the old one to end.
 std::mutex listenerMutex;
@@ -63,9 +65,9 @@ std::condition_variable listenerDone;
 int listenersRunning = 0;
 std::atomic<int> alwaysListening{0};
 // Work under way that will signal HIDInEvent (under the tests' clock a read's wait does not run
-// out meanwhile): a report pending for a running listener, or the listener handing reports on.
+// out meanwhile): a report pending for a listener, running or scheduled, or the listener handing
+// reports on.
 std::atomic<bool> handingOn{false};
-os::EventHandle listenedEvent = nullptr;  // the library's input event, while a listener runs
 
 os::ThreadPool& ListenerPool() {
     // Used when the shell has not created its pool (tests of the link alone). Never destroyed:
@@ -177,10 +179,12 @@ int GetSemaphore(os::Semaphore* handle, int milliseconds) {
 
 int USBSend(uint8_t command, uint16_t length, const uint8_t* payload) {
     requestRefused = true;  // until the report has gone out
+    sendRefused = false;
     if (bDeviceOpened == 0 || !hid.complete()) return 0;
     if (length > kMaxPayload || (length > 0 && payload == nullptr)) return 0;
     if (ChipOperationStopped()) return 0;  // an earlier step was refused: nothing more goes out
     if (!GetSemaphore(hUsbSemaphoreSend, 300)) {
+        sendRefused = true;
         NoteRefusedSend(command, length, payload);
         return USB_SEND_BUSY;
     }
@@ -192,9 +196,14 @@ int USBSend(uint8_t command, uint16_t length, const uint8_t* payload) {
     int sent = hid.SendData(length + 3, USBTXBuffer);
     os::ReleaseSemaphore(hUsbSemaphoreSend);
     requestRefused = sent != 1;
-    if (sent != 1 && !ClosedWhenGone(command, length, payload)) NoteRefusedSend(command, length, payload);
+    if (sent != 1 && !ClosedWhenGone(command, length, payload)) {
+        sendRefused = true;
+        NoteRefusedSend(command, length, payload);
+    }
     return sent == 1 ? 1 : 0;
 }
+
+bool LastSendRefused() { return sendRefused; }
 
 int USBRead(int length, uint8_t* destination) {
     if (bDeviceOpened == 0) return 0;
@@ -223,10 +232,6 @@ int USBRead(int length, uint8_t* destination) {
 int CheckUSBMessage() {
     os::EventHandle input = os::CreateEvent(BOARDHID_INPUT_EVENT, true, false);
     if (input) {
-        {
-            std::lock_guard<std::mutex> lock(listenerMutex);
-            listenedEvent = input;
-        }
         while (alwaysListening.load()) {
             os::WaitForEvent(input, os::INFINITE);
             if (!alwaysListening.load()) break;
@@ -246,10 +251,6 @@ int CheckUSBMessage() {
                 os::SetEvent(hHIDInEvent);
             }
             handingOn = false;
-        }
-        {
-            std::lock_guard<std::mutex> lock(listenerMutex);
-            listenedEvent = nullptr;
         }
         os::CloseEvent(input);
     }
@@ -288,10 +289,13 @@ int USBcomStart() {
     // At most one listener fetches reports: an earlier one (left by a removal) ends first.
     if (ListenersRunning() > 0) StopListener();
     SetAlwaysListening(1);
+    // The library's input event, held open for the probe: a report pending for a listener counts
+    // from the moment the listener is scheduled, not only once it waits on the event (its thread
+    // may start late on a busy machine, and a read must not give up on the reply meanwhile).
+    static const os::EventHandle libraryInput = os::CreateEvent(BOARDHID_INPUT_EVENT, true, false);
     static const int probe = os::AddWorkProbe([] {
         std::lock_guard<std::mutex> lock(listenerMutex);
-        return handingOn.load() ||
-               (listenersRunning > 0 && alwaysListening.load() && os::EventIsSet(listenedEvent));
+        return handingOn.load() || (listenersRunning > 0 && alwaysListening.load() && os::EventIsSet(libraryInput));
     });
     (void)probe;
     {

@@ -74,6 +74,10 @@ int GetSemaphore(os::Semaphore* handle, int milliseconds);
 // arguments (payload over 61 bytes) or failed send; 5 send lock busy for 300 ms. A send that
 // failed because the board is no longer on the bus closes the link as a removal would.
 int USBSend(uint8_t command, uint16_t length, const uint8_t* payload);
+// True when the board, still on the bus, refused the last report USBSend was given (its send
+// failed, or the send lock stayed busy); false when it went out, was not sent (board not open,
+// bad arguments, a stopped operation) or the board went away under it.
+bool LastSendRefused();
 // Waits for the reply and copies `length` (1 to 64) bytes. 1 exact length; -1 stored reply
 // shorter; 2 longer; 4 no reply within 300 ms or read lock busy; 0 board not open, bad length,
 // or the last request was not sent (no reply can come: nothing is waited for).

@@ -325,14 +325,17 @@ inline int OpenWithoutBits(int dirFd, const char* name, const struct stat& seen)
 }  // namespace temp_detail
 
 // Removes the temporary `name` from the folder open as `dirFd` when it provably has no writer
-// left: a regular file (never a link, nor what a link points to) of the current user that
-// this call can lock itself and that the name still names once locked, and which either has
-// permission bits (so its writer had locked it) or never got them and is empty and older than
-// kNeverLockedTempAge (its writer died before locking it; one that gets owner-read to be
-// opened keeps it should it prove live after all). True when it was removed.
+// left: a regular file (never a link, nor what a link points to) of the current user that has
+// no name but this one (a temporary of ours is never linked anywhere else: a file with another
+// name is the user's, whatever this one says), that this call can lock itself and that the name
+// still names once locked, and which either has permission bits (so its writer had locked it)
+// or never got them and is empty and older than kNeverLockedTempAge (its writer died before
+// locking it; one that gets owner-read to be opened keeps it should it prove live after all).
+// True when it was removed.
 inline bool RemoveDeadTempFile(int dirFd, const char* name) {
   struct stat seen {};
-  if (fstatat(dirFd, name, &seen, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(seen.st_mode) || seen.st_uid != geteuid())
+  if (fstatat(dirFd, name, &seen, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(seen.st_mode) || seen.st_uid != geteuid() ||
+      seen.st_nlink != 1)
     return false;
   const bool withoutBits = (seen.st_mode & 07777) == 0;
   if (withoutBits && !temp_detail::NeverLocked(seen)) return false;
@@ -342,7 +345,7 @@ inline bool RemoveDeadTempFile(int dirFd, const char* name) {
   bool removed = false;
   struct stat held {}, now {};
   if (fstat(fd, &held) == 0 && temp_detail::SameFile(held, seen) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-      fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == geteuid() && held.st_nlink > 0 &&
+      fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == geteuid() && held.st_nlink == 1 &&
       (withoutBits ? temp_detail::NeverLocked(held) : (held.st_mode & 07777) != 0) &&
       fstatat(dirFd, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && temp_detail::SameFile(now, held))
     removed = unlinkat(dirFd, name, 0) == 0;

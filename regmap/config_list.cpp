@@ -148,6 +148,15 @@ int LoadConfig(ConfigModel m, int panel, int event) {
     return 0;
 }
 
+// A family file that could not be taken in when the model was chosen (it holds no set, could not
+// be read, is too large) is never written: Delete and Update tell so at once, naming the file and
+// what is wrong with it as Add does, and ask nothing first. True when told.
+bool RefusedFile(ConfigModel m, int panel, int control) {
+    if (!TellConfigFileLeftAsItIs(*FamilyIni(m), FamilyFileName(m))) return false;
+    rt::SetCtrlVal(panel, control, 0);
+    return true;
+}
+
 // Asks for a new set's name and stores the current registers under it. A name refused (with its
 // message), or an existing set's name the user does not want replaced, brings the dialog back
 // holding the text typed, until the user gives a name that is taken or cancels.
@@ -179,6 +188,7 @@ int AddStdCfg(ConfigModel m, int panel, int control, int event) {
 
 int DelStdCfg(ConfigModel m, int panel, int control, int event) {
     if (event != rt::EVENT_COMMIT) return 0;
+    if (RefusedFile(m, panel, control)) return 0;
     if (!rt::ConfirmPopup("Delete configuration", QuestionAboutCurrentSet(m, "delete").c_str())) return 1;
     int index = -1;
     std::string label;
@@ -200,6 +210,7 @@ int DelStdCfg(ConfigModel m, int panel, int control, int event) {
 
 int UpdateStdCfg(ConfigModel m, int panel, int control, int event) {
     if (event != rt::EVENT_COMMIT) return 0;
+    if (RefusedFile(m, panel, control)) return 0;
     if (!rt::ConfirmPopup("Update configuration", QuestionAboutCurrentSet(m, "update").c_str())) return 1;
     int index = -1;
     std::string label;

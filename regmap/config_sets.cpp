@@ -244,16 +244,26 @@ int PutConfigSet(ConfigModel model, rt::IniText ini, const std::string& configNa
 
 namespace {
 
+void TellWriteRefused(const std::string& path, const std::string& why) {
+    rt::MessagePopup(kErrorTitle, (std::string(kWriteErrorText) + "\n" + path + "\n" + why).c_str());
+}
+
+// Why no write of `ini` may replace `path` (a file that could not be read into it), or null.
+const char* LeftAsItIs(rt::IniText ini, const std::string& path) {
+    auto it = unreadable.find(ini);
+    return it != unreadable.end() && NormalPath(it->second.path) == NormalPath(path) ? it->second.refusal.c_str()
+                                                                                     : nullptr;
+}
+
 // Writes the object to `path`, without set `without` when one is named; a failure is shown.
 int WriteObject(rt::IniText ini, const std::string& path, const std::string* without) {
     auto refuse = [&](const std::string& why) {
-        rt::MessagePopup(kErrorTitle, (std::string(kWriteErrorText) + "\n" + path + "\n" + why).c_str());
+        TellWriteRefused(path, why);
         return rt::kIniWriteError;
     };
     if (!ini) return refuse("No configuration is open.");
     if (path.empty()) return refuse("No file name is set.");
-    auto it = unreadable.find(ini);
-    if (it != unreadable.end() && NormalPath(it->second.path) == NormalPath(path)) return refuse(it->second.refusal);
+    if (const char* left = LeftAsItIs(ini, path)) return refuse(left);
     std::string error;
     std::function<bool(std::string_view)> skip;
     if (without) {
@@ -272,6 +282,12 @@ int WriteConfigObject(rt::IniText ini, const std::string& path) { return WriteOb
 
 int WriteConfigObjectWithout(rt::IniText ini, const std::string& path, const std::string& name) {
     return WriteObject(ini, path, &name);
+}
+
+bool TellConfigFileLeftAsItIs(rt::IniText ini, const std::string& path) {
+    const char* left = ini ? LeftAsItIs(ini, path) : nullptr;
+    if (left) TellWriteRefused(path, left);
+    return left != nullptr;
 }
 
 ConfigSetSnapshot TakeConfigSetSnapshot(ConfigModel model, rt::IniText ini, const std::string& configName) {

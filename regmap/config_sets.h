@@ -145,6 +145,10 @@ int WriteConfigObject(rt::IniText ini, const std::string& path);
 // The same, leaving out the sections of set `name` (those RemoveConfigSet would remove); the
 // object keeps them, so a failed write changes nothing.
 int WriteConfigObjectWithout(rt::IniText ini, const std::string& path, const std::string& name);
+// True, after the popup a write of the object to `path` would show, when `path` is a file that
+// could not be read into this object (it holds no configuration set, could not be read, is too
+// large): no write of the object replaces it. False, showing nothing, otherwise.
+bool TellConfigFileLeftAsItIs(rt::IniText ini, const std::string& path);
 
 // What PutConfigSet would change for a set: each group section's presence and each register
 // key's text. Restoring it undoes the put exactly (values back in place, items and sections the

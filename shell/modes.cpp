@@ -179,30 +179,39 @@ void CheckDeviceID(int id) {
 }
 
 void ReadStartIdentity() {
-    // One step: a read the board refuses (or that it goes away under) stops it, and one popup
-    // names it; a read the board does not answer as asked is told by one popup at its end. A slot
-    // not read keeps what it held, so the copy never holds a value no register can have.
-    std::vector<int> unread;
-    {
-        ChipOperation step(kIdentityStep);
-        for (const int reg : {7, 0x5F}) {
-            const int value = ReadZelqxOneReg(reg);
-            if (step.Stopped()) break;
-            if (value >= 0)
-                CFG_REG[reg] = static_cast<uint32_t>(value);
-            else
-                unread.push_back(reg);
-        }
-        if (step.Stopped()) {
-            SetStoppedOperationLastWords(StartupGoesOnWithout(unread.empty() ? "answer" : "answers"), kStartupStepGone);
+    // Both registers are read whatever became of the other's read: the probe and the Jorb mode
+    // are decided from what was read, and a slot not read keeps what it held, so the copy never
+    // holds a value no register can have. One popup at the end tells the reads the board refused
+    // or did not answer; a board that went away during a read gets no further read, and its
+    // popup says what happens once it is back.
+    std::vector<int> refused, unanswered;
+    for (const int reg : {7, 0x5F}) {
+        const int value = ReadZelqxOneReg(reg);
+        if (bDeviceOpened == 0) {  // it went away under this read
+            const uint8_t request = static_cast<uint8_t>(reg);
+            const std::string text = ChipOperationStoppedText(
+                kIdentityStep, DescribeReport(static_cast<uint8_t>(CommMode | CMD_CODEC_READ_ONE), 1, &request),
+                true, 0, kStartupStepGone);
+            rt::MessagePopup(kChipOperationStoppedTitle, text.c_str());
             return;
         }
+        if (value >= 0)
+            CFG_REG[reg] = static_cast<uint32_t>(value);
+        else
+            (LastSendRefused() ? refused : unanswered).push_back(reg);
     }
-    if (unread.empty()) return;
+    if (refused.empty() && unanswered.empty()) return;
+    auto names = [](const std::vector<int>& regs) {
+        return regs.size() == 2 ? std::string("R7 and R95") : regs[0] == 7 ? std::string("R7") : std::string("R95");
+    };
     std::string text = std::string("\"") + kIdentityStep + "\": ";
-    text += unread.size() == 1 ? (unread[0] == 7 ? "R7" : "R95") : "R7 and R95";
-    text += " could not be read from the board.\n\n";
-    text += StartupGoesOnWithout(unread.size() == 1 ? "answer" : "answers");
+    if (!refused.empty()) {
+        text += std::string("the board refused the read") + (refused.size() == 2 ? "s" : "") + " of " + names(refused);
+        if (!unanswered.empty()) text += ", and ";
+    }
+    if (!unanswered.empty()) text += names(unanswered) + " could not be read from the board";
+    text += ".\n\n";
+    text += StartupGoesOnWithout(refused.size() + unanswered.size() == 1 ? "answer" : "answers");
     rt::MessagePopup(kStartupReadFailedTitle, text.c_str());
 }
 

@@ -333,6 +333,17 @@ TEST_F(PresetTest, StartUpCopiesMissingPresetFilesKeepsTheUsersTellsFailuresAndC
     for (const auto& name : kept) std::ofstream(home / name) << "x";
     const fs::path linked = home / ".MNconfig.dat.codecbench-tmp-L1nk00";
     fs::create_symlink(home / "STconfig.dat.backup", linked);
+    // A user's file with a second name of that form (a hard link) is the user's: it stays under
+    // both names as it was, one with contents and one empty, without permission bits and old.
+    const fs::path mine = home / "my sets.dat", mineEmpty = home / "my empty.dat";
+    const fs::path hardLinked = home / ".STconfig.dat.codecbench-tmp-H4rdL1";
+    const fs::path hardLinkedEmpty = home / ".tempini.dat.codecbench-tmp-H4rdL2";
+    std::ofstream(mine) << "[Mine/Power Management]\r\n0x1 = 1\r\n";
+    std::ofstream{mineEmpty};
+    ASSERT_EQ(chmod(mineEmpty.c_str(), 0), 0);
+    Age(mineEmpty, 6 * 60);
+    fs::create_hard_link(mine, hardLinked);
+    fs::create_hard_link(mineEmpty, hardLinkedEmpty);
     // Another user's file of that form stays (the tests run as root where they can make one).
     const fs::path others = home / ".STZutbconfig.dat.codecbench-tmp-0ther5";
     const bool root = geteuid() == 0;
@@ -389,6 +400,18 @@ TEST_F(PresetTest, StartUpCopiesMissingPresetFilesKeepsTheUsersTellsFailuresAndC
     for (const auto& name : leftovers) EXPECT_FALSE(fs::exists(home / name)) << name;
     for (const auto& name : kept) EXPECT_TRUE(fs::exists(home / name)) << name;
     EXPECT_TRUE(fs::is_symlink(linked));
+    for (const fs::path& name : {mine, hardLinked, mineEmpty, hardLinkedEmpty}) {
+        struct stat st {};
+        if (stat(name.c_str(), &st) != 0) {
+            ADD_FAILURE() << name << " was removed";
+            continue;
+        }
+        EXPECT_EQ(st.st_nlink, 2u) << name;
+        if (name == mine || name == hardLinked)
+            EXPECT_EQ(ReadFile(name), "[Mine/Power Management]\r\n0x1 = 1\r\n") << name;
+        else
+            EXPECT_EQ(st.st_mode & 07777, 0u) << name;
+    }
     if (root) {
         EXPECT_TRUE(fs::exists(others)) << "another user's file was removed";
         EXPECT_TRUE(fs::exists(othersBare)) << "another user's file was removed";

@@ -248,6 +248,15 @@ TEST_F(ConfigSetsTest, UnreadableFileIsReportedAndNeverOverwritten) {
         ask.QueuePrompt("Mine");
         rt::CallCtrlCallback(PHandleSTPathZuta, zuta::CFGPATHZuta_ADD_CFG, rt::EVENT_COMMIT, 0, 0);
         EXPECT_EQ(Messages(), std::vector<std::string>{addRefused});
+        // Update and Delete say the same at once, and ask nothing first.
+        for (const int button : {zuta::CFGPATHZuta_UPDATE_CFG, zuta::CFGPATHZuta_DEL_CFG}) {
+            SCOPED_TRACE(button);
+            ask.Clear();
+            rt::CallCtrlCallback(PHandleSTPathZuta, button, rt::EVENT_COMMIT, 0, 0);
+            std::vector<std::string> shown;
+            for (const auto& popup : ask.Shown()) shown.push_back(popup.title + "|" + popup.text);
+            EXPECT_EQ(shown, std::vector<std::string>{addRefused});
+        }
         EXPECT_EQ(ReadFile(File("STconfig.dat")), other);
         EXPECT_TRUE(ListItems(PHandleSTPathZuta, zuta::CFGPATHZuta_STD_CFG).empty());
         EXPECT_EQ(rt::Ini_NumberOfSections(STIniConfig), 0);

@@ -163,27 +163,63 @@ TEST_F(StartupTest, ABoardThatRefusesTheJorbModeShowsOnePopupNamingTheStartupSte
                                    "differ from the board. Choosing a model configures the board again."}}));
 }
 
-// The identity reads are a start-up step of their own: the board refuses the read of R7, so R95
-// is not read, the copy keeps both slots, one popup names the step and says what the start-up
-// does without the answer, and the start-up goes on with the probe and the Jorb mode.
-TEST_F(StartupTest, ARefusedIdentityReadIsToldAsAStartupStepAndTheStartupGoesOn) {
-    board->SetIdentity(0xFE, 0x00);
-    board->SetFaults(boardhid::RefuseOneSend(0));
-    StartShell(true);
+// A read of the identity the board refuses (or does not answer) is told by one popup after both
+// reads, saying what the start-up does without the answer; the other register is read all the
+// same and, with what the copy keeps, decides the audio-id probe and the Jorb mode.
+TEST_F(StartupTest, ARefusedIdentityReadIsToldAndTheOtherReadDecidesWhatFollows) {
+    const std::string kStep = "\"Reading the board's identity at start-up\": ";
+    const Report r95{0xD0, 0, 1, 0x5F}, audioId{0xD0, 0, 1, 0x3F};
+    const Report probe[] = {{0x34, 0, 2, 0xD7, 0xFF}, {0xD4, 0, 2, 0x0E, 0x00}, {0x34, 0, 2, 0xF7, 0xFF}, audioId};
+    const struct {
+        uint16_t id95;
+        int refused;  // identity reads refused, from R7 on
+        int unanswered;
+        std::vector<Report> sent;  // what the board took first
+        bool probed;
+        std::string popup;
+    } cases[] = {
+        // R95 answers 0x1A: no probe, no mode; the board takes the read of R95 and nothing more.
+        {0x1A, 1, 0, {r95}, false,
+         kStep + "the board refused the read of R7.\n\nThe start-up goes on without the answer."},
+        // R95 answers 0: the probe (register 7 written from the copy's start value) and the mode.
+        {0x00, 1, 0, {r95, probe[0], probe[1], probe[2], probe[3]}, true,
+         kStep + "the board refused the read of R7.\n\nThe start-up goes on without the answer, with the audio "
+                 "ID probe next."},
+        {0x1A, 1, 1, {r95, probe[0], probe[1], probe[2], probe[3]}, true,
+         kStep + "the board refused the read of R7, and R95 could not be read from the board.\n\nThe start-up "
+                 "goes on without the answers, with the audio ID probe next."},
+        {0x1A, 2, 0, {probe[0], probe[1], probe[2], probe[3]}, true,
+         kStep + "the board refused the reads of R7 and R95.\n\nThe start-up goes on without the answers, with "
+                 "the audio ID probe next."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.popup);
+        TearDown();
+        SetUp();
+        board->SetIdentity(0xFE, c.id95);
+        boardhid::FaultPlan plan = boardhid::RefuseOneSend(0);
+        plan.failSends = c.refused;
+        plan.dropReplies = c.unanswered;
+        board->SetFaults(plan);
+        StartShell(true);
 
-    const std::vector<Report> r = Received();
-    ASSERT_GE(r.size(), 4u);
-    EXPECT_EQ(r[0], (Report{0x34, 0, 2, 0xD7, 0xFF}));  // the probe's first word: R95 was not read
-    EXPECT_EQ(r[3], (Report{0xD0, 0, 1, 0x3F}));
-    EXPECT_EQ(CFG_REG[7], 0u);
-    EXPECT_EQ(CFG_REG[95], 0u);
-    EXPECT_EQ(bDeviceOpened, 3);
-    EXPECT_EQ(JorbBox(ui::cfgDevJorb_pan::CFGDEVJorb_STI2CModeEn), 1);
-    EXPECT_EQ(prompter.shown, (std::vector<testsupport::Popup>{
-                                  {"message", "Warning -- Operation aborted",
-                                   "\"Reading the board's identity at start-up\" stopped: the board refused the read "
-                                   "of R7, and nothing after it was sent.\n\nThe start-up goes on without the answer, "
-                                   "with the audio ID probe next."}}));
+        const std::vector<Report> r = Received();
+        ASSERT_GE(r.size(), c.sent.size()) << ::testing::PrintToString(r);
+        EXPECT_EQ(std::vector<Report>(r.begin(), r.begin() + c.sent.size()), c.sent);
+        EXPECT_EQ(CFG_REG[7], 0u);
+        EXPECT_EQ(CFG_REG[95], c.refused + c.unanswered == 1 ? c.id95 : 0u);
+        EXPECT_EQ(bDeviceOpened, c.probed ? 3 : 1);
+        EXPECT_EQ(JorbBox(ui::cfgDevJorb_pan::CFGDEVJorb_STI2CModeEn), c.probed ? 1 : 0);
+        if (c.probed) {  // after the probe, exactly one application of the Jorb mode
+            const std::vector<Report> afterProbe(r.begin() + c.sent.size(), r.end());
+            board->ClearReceivedReports();
+            EnableCommModeJorb();
+            EXPECT_EQ(afterProbe, Received());
+        } else {
+            EXPECT_EQ(r.size(), c.sent.size());
+        }
+        EXPECT_EQ(prompter.shown, (std::vector<testsupport::Popup>{{"message", "Read failed", c.popup}}));
+    }
 }
 
 // Register 7 reads all ones (no probe): the refused read of R95 leaves the Jorb mode to follow,
@@ -194,14 +230,14 @@ TEST_F(StartupTest, ARefusedReadOfR95SaysTheJorbModeFollows) {
     board->SetFaults(boardhid::RefuseOneSend(1));
     StartShell(true);
 
-    EXPECT_EQ(ReceivedWithCommand(0xD0).size(), 1u);  // R7; neither R95 nor the audio id
+    EXPECT_EQ(ReceivedWithCommand(0xD0), (std::vector<Report>{{0xD0, 0, 1, 7}}));  // neither R95 nor the audio id
     EXPECT_EQ(CFG_REG[95], 0u);
     EXPECT_EQ(JorbBox(ui::cfgDevJorb_pan::CFGDEVJorb_STI2CModeEn), 1);
     EXPECT_EQ(prompter.shown, (std::vector<testsupport::Popup>{
-                                  {"message", "Warning -- Operation aborted",
-                                   "\"Reading the board's identity at start-up\" stopped: the board refused the read "
-                                   "of R95, and nothing after it was sent.\n\nThe start-up goes on without the "
-                                   "answer, with the Jorb communication mode next."}}));
+                                  {"message", "Read failed",
+                                   "\"Reading the board's identity at start-up\": the board refused the read of "
+                                   "R95.\n\nThe start-up goes on without the answer, with the Jorb communication "
+                                   "mode next."}}));
 }
 
 // The board goes away during a start-up step (the identity reads, the probe, the Jorb mode): one
