@@ -39,6 +39,9 @@ std::string FreeName(const std::string& file) {
     }
 }
 
+// The early end of the take was told (it is told once, however often the take is asked about).
+bool earlyEndTold = false;
+
 unsigned CloseRecorder() {
     os::SoundRecClose(wDeviceID);
     bnotOpen = 1;
@@ -83,9 +86,10 @@ bool AskWhereInstead(const std::string& reason, const std::string& freeName, con
         std::string chosen;
         while (rt::FileSelectPopup(kRecordFolder, fileName.c_str(), "*.wav", "Save Recording As", rt::VAL_SAVE_BUTTON,
                                    &chosen) != rt::VAL_NO_FILE_SELECTED) {
-            // The picker does not ask about a file that is there: a file is replaced only on a Yes.
+            // The picker does not ask about a file that is there: a file is replaced only on a Yes,
+            // which Return does not give.
             if (!IsRegularFile(chosen) ||
-                rt::ConfirmPopup(kSaveTitle, (Quoted(chosen) + " exists already.\nReplace it?").c_str())) {
+                rt::ConfirmDestructivePopup(kSaveTitle, (Quoted(chosen) + " exists already.\nReplace it?").c_str())) {
                 *target = chosen;
                 *replace = IsRegularFile(chosen);
                 return true;
@@ -132,17 +136,24 @@ unsigned CVI_RecordOne(unsigned ms) {
         return err & 0xFFFF;
     }
     bFirst = 0;
+    earlyEndTold = false;
     return 0;
 }
 
 unsigned CVI_RecordStop(const char* file, std::string* savedAs) {
     if (bFirst == 0) {
         const unsigned stopped = os::SoundRecStop(wDeviceID);
-        bFirst = 1;
         // The take ended early (disk full, device lost): say so, and still offer what came in.
-        if (stopped != 0)
+        if (stopped != 0 && !earlyEndTold) {
             rt::MessagePopup("Stop Record", ("The recording stopped early.\n" + os::SoundLastError()).c_str());
-        if (!rt::ConfirmPopup("", "Do you want to save this recording?")) return CloseRecorder();
+            earlyEndTold = true;
+        }
+        // No discards the take; a question closed without an answer keeps it, stopped, until
+        // the user is asked again.
+        const int save = rt::QuestionPopup("", "Do you want to save this recording?", 1);
+        if (save == rt::VAL_ANSWER_CLOSED) return 0;
+        bFirst = 1;
+        if (save == rt::VAL_ANSWER_NO) return CloseRecorder();
         const std::string name = file ? file : "";
         std::string target = name;
         bool replace = false;
@@ -154,8 +165,8 @@ unsigned CVI_RecordStop(const char* file, std::string* savedAs) {
             target = FreeName(target);
         } else if (std::filesystem::is_regular_file(there)) {
             const std::string other = FreeName(target);
-            replace = rt::ConfirmPopup(kSaveTitle, (Quoted(target) + " exists already.\nReplace it?\n\nNo saves this recording as " +
-                                                    Quoted(other) + ".").c_str()) != 0;
+            replace = rt::ConfirmDestructivePopup(kSaveTitle, (Quoted(target) + " exists already.\nReplace it?\n\nNo saves this recording as " +
+                                                               Quoted(other) + ".").c_str()) != 0;
             if (!replace) target = other;
         }
         // A save that fails for its name or place keeps the take: the user is told why and
@@ -186,4 +197,5 @@ void ResetPlaysnd() {
     bFirst = 1;
     bnotOpen = 1;
     wDeviceID = 0;
+    earlyEndTold = false;
 }
