@@ -62,14 +62,18 @@ bool PlaceFailure(unsigned code) {
     return code == os::SOUNDERR_CANNOT_WRITE || code == os::SOUNDERR_DISK_FULL || code == os::SOUNDERR_FILE_EXISTS;
 }
 
-// A take is discarded only on the user's explicit word.
-bool ConfirmDiscard() { return rt::ConfirmDestructivePopup(kSaveTitle, "The recording is not saved.\nDiscard it?") != 0; }
+// A take is discarded only on the user's explicit word: Yes (not the default). No goes on
+// looking for a place; a closed question leaves the take waiting, unsaved, for later.
+int ConfirmDiscard() { return rt::QuestionPopup(kSaveTitle, "The recording is not saved.\nDiscard it?", 0); }
+
+enum class Instead { Target, Discard, Later };
 
 // After a save failed for `reason`, asks where the take goes instead: the free name `freeName`
 // (none when empty), or a file the user picks, starting in the record folder with `fileName`.
-// True with the new *target and *replace; false only when the user said to discard the take.
-bool AskWhereInstead(const std::string& reason, const std::string& freeName, const std::string& fileName,
-                     std::string* target, bool* replace) {
+// Target with the new *target and *replace; Discard only when the user said to discard the take;
+// Later when the user closed "Discard it?".
+Instead AskWhereInstead(const std::string& reason, const std::string& freeName, const std::string& fileName,
+                        std::string* target, bool* replace) {
     for (;;) {
         if (!freeName.empty()) {
             if (rt::ConfirmPopup(kSaveTitle, (reason + "\n\nSave the recording as " + Quoted(freeName) +
@@ -77,10 +81,12 @@ bool AskWhereInstead(const std::string& reason, const std::string& freeName, con
                                                  .c_str())) {
                 *target = freeName;
                 *replace = false;
-                return true;
+                return Instead::Target;
             }
         } else if (!rt::ConfirmPopup(kSaveTitle, (reason + "\n\nChoose another place for the recording?").c_str())) {
-            if (ConfirmDiscard()) return false;
+            const int discard = ConfirmDiscard();
+            if (discard == rt::VAL_ANSWER_YES) return Instead::Discard;
+            if (discard == rt::VAL_ANSWER_CLOSED) return Instead::Later;
             continue;
         }
         std::string chosen;
@@ -92,10 +98,12 @@ bool AskWhereInstead(const std::string& reason, const std::string& freeName, con
                 rt::ConfirmDestructivePopup(kSaveTitle, (Quoted(chosen) + " exists already.\nReplace it?").c_str())) {
                 *target = chosen;
                 *replace = IsRegularFile(chosen);
-                return true;
+                return Instead::Target;
             }
         }
-        if (ConfirmDiscard()) return false;
+        const int discard = ConfirmDiscard();
+        if (discard == rt::VAL_ANSWER_YES) return Instead::Discard;
+        if (discard == rt::VAL_ANSWER_CLOSED) return Instead::Later;
     }
 }
 
@@ -184,7 +192,13 @@ unsigned CVI_RecordStop(const char* file, std::string* savedAs) {
             std::string other = FreeName(name);
             if (std::find(failed.begin(), failed.end(), other) != failed.end()) other.clear();
             const std::string fileName = std::filesystem::path(name).filename().string();
-            if (!AskWhereInstead(os::SoundLastError(), other, fileName, &target, &replace)) return CloseRecorder();
+            switch (AskWhereInstead(os::SoundLastError(), other, fileName, &target, &replace)) {
+                case Instead::Target: break;
+                case Instead::Discard: return CloseRecorder();
+                case Instead::Later:  // the take waits, as after a closed save question
+                    bFirst = 0;
+                    return 0;
+            }
         }
         if (savedAs) *savedAs = target;
     }

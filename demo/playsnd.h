@@ -34,8 +34,8 @@ unsigned CVI_RecordOne(unsigned ms);
 // when the user says so (else the take gets a free name). A save that fails for its name or
 // place (a link that loops, a folder that is missing or read-only, a full disk, no permission)
 // loses nothing: the user is told why and offered a free name beside `file` or a place to pick,
-// until the take is saved or the user says to discard it. Once saved or discarded the recorder is
-// closed. 0 when saved, discarded or kept by the user, else the failure's code; the name saved
+// until the take is saved or the user says to discard it; closing "Discard it?" leaves the take
+// waiting as a closed save question does. Once saved or discarded the recorder is closed. 0 when saved, discarded or kept by the user, else the failure's code; the name saved
 // under goes to *savedAs.
 unsigned CVI_RecordStop(const char* file, std::string* savedAs = nullptr);
 // Whether a take is recording or waits to be saved or discarded.

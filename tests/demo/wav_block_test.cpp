@@ -330,6 +330,30 @@ TEST_F(WavBlock, SaveQuestionClosedWithoutAnAnswerKeepsTheTakeUntilAskedAgain) {
     EXPECT_TRUE(IsDimmed(CFGDEMOZutb_CBSTOPR));
 }
 
+TEST_F(WavBlock, DiscardQuestionClosedAfterAFailedSaveLeavesTheTakeWaiting) {
+    // No place found and "Discard it?" closed: the take waits for the next Stop Record.
+    fs::create_directories("WaveFile");
+    fs::create_symlink("100407.wav", "WaveFile/100407.wav");
+    popups.QueueYesNo(true);   // save
+    popups.QueueYesNo(false);  // not under the free name
+    popups.QueueFileCancel();
+    popups.QueueClose();  // "Discard it?"
+    Take(5);
+    EXPECT_EQ(popups.Shown().back().title + "|" + popups.Shown().back().text, kDiscardQuestion);
+    EXPECT_TRUE(TakeWaiting());
+    EXPECT_EQ(Names("WaveFile").size(), 2u) << "the take was deleted";
+    EXPECT_FALSE(IsDimmed(CFGDEMOZutb_CBSTOPR));
+    popups.Clear();
+    popups.QueueYesNo(true);  // save
+    popups.QueueYesNo(true);  // under the free name
+    Press(CFGDEMOZutb_CBSTOPR);
+    EXPECT_EQ(popups.Shown().size(), 2u);
+    EXPECT_EQ(ReadWav("WaveFile/100407-2.wav").Frames(), 5 * 16000);
+    EXPECT_EQ(Names("WaveFile"), (std::vector<std::string>{"100407-2.wav", "100407.wav"}));
+    EXPECT_FALSE(TakeWaiting());
+    EXPECT_EQ(bnotOpen, 1);
+}
+
 TEST_F(WavBlock, ReturnAtEveryQuestionOfTheSaveKeepsTheTakeAndTheUsersFiles) {
     // The default button of each question, as the real dialog sets it: Return saves, never
     // replaces a file that is there, and never discards.
@@ -436,6 +460,20 @@ TEST_F(WavBlockEnd, QuitWhileRecordingAsksAndEndsOnlyOnceTheTakeIsSavedOrDiscard
     EXPECT_TRUE(Names("WaveFile").empty());
     EXPECT_FALSE(TakeWaiting());
     EXPECT_EQ(AlwaysListening, 0);
+}
+
+TEST_F(WavBlockEnd, QuitWithATakeNoPlaceTakesRunsOnWhenDiscardItIsClosed) {
+    fs::create_directories("WaveFile");
+    fs::create_symlink("100407.wav", "WaveFile/100407.wav");
+    StartTake();
+    popups.QueueYesNo(true);   // save
+    popups.QueueYesNo(false);  // not under the free name
+    popups.QueueFileCancel();
+    popups.QueueClose();  // "Discard it?"
+    EXPECT_FALSE(EndsTheProgram([this] { PressQuit(); }));
+    EXPECT_EQ(popups.Shown().back().title + "|" + popups.Shown().back().text, kDiscardQuestion);
+    EXPECT_EQ(Names("WaveFile").size(), 2u) << "the take was deleted";
+    ExpectRunning();
 }
 
 TEST_F(WavBlockEnd, ClosingTheWindowWhileRecordingAsksAsQuitDoes) {
