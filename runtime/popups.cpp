@@ -38,7 +38,8 @@ QString NameFilters(const std::string& filter) {
 bool dialogsOffscreen = false;
 
 // With no screen to show a dialog on (the offscreen platform) nobody could answer it and the
-// program would wait for ever: the popup is written to stderr and answered No / Cancel.
+// program would wait for ever: the popup is written to stderr and answered No / Cancel (a
+// QuestionPopup comes back closed, which is not a No).
 bool Headless(const char* kind, const std::string& title, const std::string& text) {
     if (!EnsureApp()) return true;
     if (QGuiApplication::platformName() != "offscreen" || dialogsOffscreen) return false;
