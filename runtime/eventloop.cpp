@@ -371,6 +371,7 @@ std::function<bool()>& EndQuestion() {
     return question;
 }
 
+// Whether the close of `window` may go on: where it would end the run, the end question decides.
 bool MayCloseWindow(const QWidget* window) {
     if (Loops().running.empty() || !EndQuestion()) return true;
     for (const auto& [h, p] : RT().panels)
