@@ -39,6 +39,9 @@ std::string FreeName(const std::string& file) {
     }
 }
 
+// The early end of the take was told (it is told once, however often the take is asked about).
+bool earlyEndTold = false;
+
 unsigned CloseRecorder() {
     os::SoundRecClose(wDeviceID);
     bnotOpen = 1;
@@ -59,14 +62,18 @@ bool PlaceFailure(unsigned code) {
     return code == os::SOUNDERR_CANNOT_WRITE || code == os::SOUNDERR_DISK_FULL || code == os::SOUNDERR_FILE_EXISTS;
 }
 
-// A take is discarded only on the user's explicit word.
-bool ConfirmDiscard() { return rt::ConfirmDestructivePopup(kSaveTitle, "The recording is not saved.\nDiscard it?") != 0; }
+// A take is discarded only on the user's explicit word: Yes (not the default). No goes on
+// looking for a place; a closed question leaves the take waiting, unsaved, for later.
+int ConfirmDiscard() { return rt::QuestionPopup(kSaveTitle, "The recording is not saved.\nDiscard it?", 0); }
+
+enum class Instead { Target, Discard, Later };
 
 // After a save failed for `reason`, asks where the take goes instead: the free name `freeName`
 // (none when empty), or a file the user picks, starting in the record folder with `fileName`.
-// True with the new *target and *replace; false only when the user said to discard the take.
-bool AskWhereInstead(const std::string& reason, const std::string& freeName, const std::string& fileName,
-                     std::string* target, bool* replace) {
+// Target with the new *target and *replace; Discard only when the user said to discard the take;
+// Later when the user closed "Discard it?".
+Instead AskWhereInstead(const std::string& reason, const std::string& freeName, const std::string& fileName,
+                        std::string* target, bool* replace) {
     for (;;) {
         if (!freeName.empty()) {
             if (rt::ConfirmPopup(kSaveTitle, (reason + "\n\nSave the recording as " + Quoted(freeName) +
@@ -74,24 +81,29 @@ bool AskWhereInstead(const std::string& reason, const std::string& freeName, con
                                                  .c_str())) {
                 *target = freeName;
                 *replace = false;
-                return true;
+                return Instead::Target;
             }
         } else if (!rt::ConfirmPopup(kSaveTitle, (reason + "\n\nChoose another place for the recording?").c_str())) {
-            if (ConfirmDiscard()) return false;
+            const int discard = ConfirmDiscard();
+            if (discard == rt::VAL_ANSWER_YES) return Instead::Discard;
+            if (discard == rt::VAL_ANSWER_CLOSED) return Instead::Later;
             continue;
         }
         std::string chosen;
         while (rt::FileSelectPopup(kRecordFolder, fileName.c_str(), "*.wav", "Save Recording As", rt::VAL_SAVE_BUTTON,
                                    &chosen) != rt::VAL_NO_FILE_SELECTED) {
-            // The picker does not ask about a file that is there: a file is replaced only on a Yes.
+            // The picker does not ask about a file that is there: a file is replaced only on a Yes,
+            // which Return does not give.
             if (!IsRegularFile(chosen) ||
-                rt::ConfirmPopup(kSaveTitle, (Quoted(chosen) + " exists already.\nReplace it?").c_str())) {
+                rt::ConfirmDestructivePopup(kSaveTitle, (Quoted(chosen) + " exists already.\nReplace it?").c_str())) {
                 *target = chosen;
                 *replace = IsRegularFile(chosen);
-                return true;
+                return Instead::Target;
             }
         }
-        if (ConfirmDiscard()) return false;
+        const int discard = ConfirmDiscard();
+        if (discard == rt::VAL_ANSWER_YES) return Instead::Discard;
+        if (discard == rt::VAL_ANSWER_CLOSED) return Instead::Later;
     }
 }
 
@@ -132,17 +144,24 @@ unsigned CVI_RecordOne(unsigned ms) {
         return err & 0xFFFF;
     }
     bFirst = 0;
+    earlyEndTold = false;
     return 0;
 }
 
 unsigned CVI_RecordStop(const char* file, std::string* savedAs) {
     if (bFirst == 0) {
         const unsigned stopped = os::SoundRecStop(wDeviceID);
-        bFirst = 1;
         // The take ended early (disk full, device lost): say so, and still offer what came in.
-        if (stopped != 0)
+        if (stopped != 0 && !earlyEndTold) {
             rt::MessagePopup("Stop Record", ("The recording stopped early.\n" + os::SoundLastError()).c_str());
-        if (!rt::ConfirmPopup("", "Do you want to save this recording?")) return CloseRecorder();
+            earlyEndTold = true;
+        }
+        // No discards the take; a question closed without an answer keeps it, stopped, until
+        // the user is asked again.
+        const int save = rt::QuestionPopup("", "Do you want to save this recording?", 1);
+        if (save == rt::VAL_ANSWER_CLOSED) return 0;
+        bFirst = 1;
+        if (save == rt::VAL_ANSWER_NO) return CloseRecorder();
         const std::string name = file ? file : "";
         std::string target = name;
         bool replace = false;
@@ -154,8 +173,8 @@ unsigned CVI_RecordStop(const char* file, std::string* savedAs) {
             target = FreeName(target);
         } else if (std::filesystem::is_regular_file(there)) {
             const std::string other = FreeName(target);
-            replace = rt::ConfirmPopup(kSaveTitle, (Quoted(target) + " exists already.\nReplace it?\n\nNo saves this recording as " +
-                                                    Quoted(other) + ".").c_str()) != 0;
+            replace = rt::ConfirmDestructivePopup(kSaveTitle, (Quoted(target) + " exists already.\nReplace it?\n\nNo saves this recording as " +
+                                                               Quoted(other) + ".").c_str()) != 0;
             if (!replace) target = other;
         }
         // A save that fails for its name or place keeps the take: the user is told why and
@@ -173,7 +192,13 @@ unsigned CVI_RecordStop(const char* file, std::string* savedAs) {
             std::string other = FreeName(name);
             if (std::find(failed.begin(), failed.end(), other) != failed.end()) other.clear();
             const std::string fileName = std::filesystem::path(name).filename().string();
-            if (!AskWhereInstead(os::SoundLastError(), other, fileName, &target, &replace)) return CloseRecorder();
+            switch (AskWhereInstead(os::SoundLastError(), other, fileName, &target, &replace)) {
+                case Instead::Target: break;
+                case Instead::Discard: return CloseRecorder();
+                case Instead::Later:  // the take waits, as after a closed save question
+                    bFirst = 0;
+                    return 0;
+            }
         }
         if (savedAs) *savedAs = target;
     }
@@ -186,4 +211,5 @@ void ResetPlaysnd() {
     bFirst = 1;
     bnotOpen = 1;
     wDeviceID = 0;
+    earlyEndTold = false;
 }

@@ -28,14 +28,18 @@ void CVI_StopCurrentSound();
 // Starts a take of at most `ms` milliseconds; 0 or the failure's code (low 16 bits). Does
 // nothing while a take runs.
 unsigned CVI_RecordOne(unsigned ms);
-// Stops the take and asks whether to save it as `file`; an existing file is replaced only when
-// the user says so (else the take gets a free name). A save that fails for its name or place
-// (a link that loops, a folder that is missing or read-only, a full disk, no permission) loses
-// nothing: the user is told why and offered a free name beside `file` or a place to pick, until
-// the take is saved or the user says to discard it. The recorder is closed afterwards in any
-// case. 0 when saved or discarded by the user, else the failure's code; the name saved under
-// goes to *savedAs.
+// Stops the take and asks whether to save it as `file`; No discards it. A question closed
+// without an answer (Escape, its window's close) keeps the take, stopped, with the recorder
+// open (TakeWaiting() stays true): the next call asks again. An existing file is replaced only
+// when the user says so (else the take gets a free name). A save that fails for its name or
+// place (a link that loops, a folder that is missing or read-only, a full disk, no permission)
+// loses nothing: the user is told why and offered a free name beside `file` or a place to pick,
+// until the take is saved or the user says to discard it; closing "Discard it?" leaves the take
+// waiting as a closed save question does. Once saved or discarded the recorder is closed. 0 when saved, discarded or kept by the user, else the failure's code; the name saved
+// under goes to *savedAs.
 unsigned CVI_RecordStop(const char* file, std::string* savedAs = nullptr);
+// Whether a take is recording or waits to be saved or discarded.
+inline bool TakeWaiting() { return bFirst == 0; }
 
 // The local time of day that names recordings; tests install a fixed one. An empty clock
 // restores the system's; returns the previous one.

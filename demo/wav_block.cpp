@@ -13,6 +13,7 @@
 #include "panels/cfgDemoZutb_pan.h"
 #include "runtime/inifile.h"
 #include "runtime/ui.h"
+#include "shell/handles.h"
 
 using namespace ui::cfgDemoZutb_pan;
 
@@ -38,6 +39,14 @@ bool IsWavName(const std::string& name) {
     std::string ext = name.substr(name.size() - 4);
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char ch) { return std::tolower(ch); });
     return ext == ".wav";
+}
+
+// "WaveFile/hhmmss.wav" from the time of day now.
+std::string TakeName() {
+    const std::tm now = WavLocalTime();
+    char name[64];
+    std::snprintf(name, sizeof name, "%s/%02d%02d%02d.wav", kRecordFolder, now.tm_hour, now.tm_min, now.tm_sec);
+    return name;
 }
 
 }  // namespace
@@ -181,18 +190,34 @@ int cfCBrecord(int panel, int control, int event, void*, int, int) {
     } else if (control == CFGDEMOZutb_CBSTOPR) {
         Dim(panel, CFGDEMOZutb_CBRECORD, 0);
         Dim(panel, CFGDEMOZutb_CBSTOPR, 1);
-        const std::tm now = WavLocalTime();
-        char name[64];
-        std::snprintf(name, sizeof name, "%s/%02d%02d%02d.wav", kRecordFolder, now.tm_hour, now.tm_min, now.tm_sec);
+        const std::string name = TakeName();
+        std::string shown;
+        rt::GetCtrlVal(panel, CFGDEMOZutb_TMfname, &shown);
         rt::SetCtrlVal(panel, CFGDEMOZutb_TMfname, name);
         std::string saved;
-        if (CVI_RecordStop(name, &saved) != 0)
+        if (CVI_RecordStop(name.c_str(), &saved) != 0)
             rt::MessagePopup("Stop Record", ("The recording could not be saved.\n" + os::SoundLastError()).c_str());
         else if (!saved.empty() && saved != name)
             rt::SetCtrlVal(panel, CFGDEMOZutb_TMfname, saved);
+        if (TakeWaiting()) {
+            // The question was closed: the take waits, unsaved, for the next Stop Record.
+            Dim(panel, CFGDEMOZutb_CBRECORD, 1);
+            Dim(panel, CFGDEMOZutb_CBSTOPR, 0);
+            rt::SetCtrlVal(panel, CFGDEMOZutb_TMfname, shown);
+            return 0;
+        }
         FillListBoxWithWavsInDir(panel, CFGDEMOZutb_LISTBOX, (std::string("./") + kRecordFolder + "/").c_str());
     }
     return 0;
+}
+
+bool SettleTakeBeforeEnd() {
+    if (!TakeWaiting()) return true;
+    if (PHandleSTDemoZutb > 0)
+        cfCBrecord(PHandleSTDemoZutb, CFGDEMOZutb_CBSTOPR, rt::EVENT_COMMIT, nullptr, 0, 0);
+    else
+        CVI_RecordStop(TakeName().c_str());
+    return !TakeWaiting();
 }
 
 void ResetWavBlock() {

@@ -20,5 +20,9 @@ void ShowSavedPlayFolder(int panel);
 // Fills the list with the folder's "*.wav" files (plain files, by name): label the file name,
 // value the folder joined with it.
 void FillListBoxWithWavsInDir(int panel, int list, const char* folder);
+// Before the program ends: a take that records or waits to be saved is stopped and asked about
+// as Stop Record does. True when the program may end (no take, or the take saved or discarded),
+// false when the user closed the question and the take waits.
+bool SettleTakeBeforeEnd();
 // Back to the start state: no play options read, no folder chosen in this run.
 void ResetWavBlock();

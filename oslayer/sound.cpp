@@ -1,6 +1,7 @@
 // The sound service: one player and numbered recorders over the installed device backend;
 // files through libsndfile.
 #include "oslayer/sound.h"
+#include "oslayer/sound_testing.h"
 #include "oslayer/temp_names.h"
 #include "oslayer/user_files.h"
 
@@ -285,6 +286,17 @@ int RenameNoReplace(const char* from, const char* to) {
     return rename(from, to);
 }
 
+// Set by tests: the error every write of a copy below fails with, as on a full disk.
+std::atomic<int> copyWriteFault{0};
+
+ssize_t WriteCopy(int fd, const char* data, size_t n) {
+    if (const int fault = copyWriteFault) {
+        errno = fault;
+        return -1;
+    }
+    return write(fd, data, n);
+}
+
 // Copies a file to a new temporary file in the folder of `target`; on success the temporary's
 // name and its locked descriptor, to be closed once the temporary was renamed or deleted.
 // Removes what it wrote on failure.
@@ -307,7 +319,7 @@ bool CopyBeside(const std::string& from, const std::string& target, std::string*
             break;
         }
         for (ssize_t done = 0; ok && done < n;) {
-            ssize_t w = write(out, buf.data() + done, static_cast<size_t>(n - done));
+            ssize_t w = WriteCopy(out, buf.data() + done, static_cast<size_t>(n - done));
             if (w < 0 && errno == EINTR) continue;
             if (w <= 0) ok = false; else done += w;
         }
@@ -566,6 +578,8 @@ unsigned SoundLastErrorCode() {
     std::lock_guard<std::mutex> lock(s.m);
     return s.lastCode;
 }
+
+void FailTakeCopyWrites(int error) { copyWriteFault = error; }
 
 SoundBackend* SetSoundBackend(SoundBackend* backend) {
     Service& s = S();

@@ -69,4 +69,8 @@ private:
     int open_ = 0;
 };
 
+// Makes every write of a take copied to another file system on its save fail with `error`
+// (ENOSPC: as on a full disk); 0 ends it. For tests that cannot have a full file system.
+CB_OS_API void FailTakeCopyWrites(int error);
+
 }  // namespace os

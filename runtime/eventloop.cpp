@@ -366,6 +366,19 @@ bool EnsureApp() {
     return true;
 }
 
+std::function<bool()>& EndQuestion() {
+    static std::function<bool()> question;
+    return question;
+}
+
+// Whether the close of `window` may go on: where it would end the run, the end question decides.
+bool MayCloseWindow(const QWidget* window) {
+    if (Loops().running.empty() || !EndQuestion()) return true;
+    for (const auto& [h, p] : RT().panels)
+        if (p->parent == 0 && p->window && p->window != window && p->window->isVisible()) return true;
+    return EndQuestion()();
+}
+
 void LastWindowClosed() {
     if (Loops().running.empty()) return;
     for (const auto& [h, p] : RT().panels)
@@ -458,6 +471,8 @@ int QuitUserInterface(int code) {
     }
     return 0;
 }
+
+void SetEndQuestion(std::function<bool()> mayEnd) { detail::EndQuestion() = std::move(mayEnd); }
 
 int ProcessSystemEvents() {
     if (!QCoreApplication::instance()) return 0;

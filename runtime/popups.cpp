@@ -6,11 +6,14 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRegularExpression>
 
 #include <cstdio>
+
+#include "runtime/testing.h"
 
 namespace rt {
 
@@ -31,23 +34,56 @@ QString NameFilters(const std::string& filter) {
     return "Files (" + patterns.join(' ') + ");;All files (*)";
 }
 
+// Set by tests that answer the real dialogs themselves.
+bool dialogsOffscreen = false;
+
 // With no screen to show a dialog on (the offscreen platform) nobody could answer it and the
-// program would wait for ever: the popup is written to stderr and answered No / Cancel.
+// program would wait for ever: the popup is written to stderr and answered No / Cancel (a
+// QuestionPopup comes back closed, which is not a No).
 bool Headless(const char* kind, const std::string& title, const std::string& text) {
     if (!EnsureApp()) return true;
-    if (QGuiApplication::platformName() != "offscreen") return false;
+    if (QGuiApplication::platformName() != "offscreen" || dialogsOffscreen) return false;
     bool question = std::string(kind) != "message";
     std::fprintf(stderr, "codecbench: %s popup without a screen%s: \"%s\": %s\n", kind,
                  question ? " (answered No / Cancel)" : "", title.c_str(), text.c_str());
     return true;
 }
 
+// A Yes/No box that tells Escape and the window's close apart from No (QMessageBox takes both
+// for its No button).
+class QuestionBox : public QMessageBox {
+public:
+    QuestionBox(const std::string& title, const std::string& text)
+        : QMessageBox(QMessageBox::Question, Q(title), Q(text), QMessageBox::Yes | QMessageBox::No, DialogParent()) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+        setOptions(QMessageBox::Option::DontUseNativeDialog);  // the key and close events must come here
+#endif
+    }
+    bool closed = false;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->matches(QKeySequence::Cancel)) {
+            closed = true;
+            reject();
+            return;
+        }
+        QMessageBox::keyPressEvent(e);
+    }
+    void closeEvent(QCloseEvent* e) override {
+        closed = true;
+        QDialog::closeEvent(e);  // not QMessageBox's, which would click No
+    }
+};
+
 class DialogPrompter : public Prompter {
-    static bool Ask(const std::string& title, const std::string& text, QMessageBox::StandardButton byDefault) {
-        if (Headless("yes/no", title, text)) return false;
-        QMessageBox box(QMessageBox::Question, Q(title), Q(text), QMessageBox::Yes | QMessageBox::No, DialogParent());
-        box.setDefaultButton(byDefault);
-        return box.exec() == QMessageBox::Yes;
+    static Answer Ask(const std::string& title, const std::string& text, Answer byDefault) {
+        if (Headless("yes/no", title, text)) return Answer::Closed;
+        QuestionBox box(title, text);
+        box.setDefaultButton(byDefault == Answer::No ? QMessageBox::No : QMessageBox::Yes);
+        box.exec();
+        if (box.closed) return Answer::Closed;
+        return box.clickedButton() == box.button(QMessageBox::Yes) ? Answer::Yes : Answer::No;
     }
 
 public:
@@ -57,9 +93,15 @@ public:
         box.exec();
     }
 
-    bool YesNo(const std::string& title, const std::string& text) override { return Ask(title, text, QMessageBox::Yes); }
+    // A closed question is a No to the callers of these two.
+    bool YesNo(const std::string& title, const std::string& text) override {
+        return Ask(title, text, Answer::Yes) == Answer::Yes;
+    }
     bool YesNoDefaultNo(const std::string& title, const std::string& text) override {
-        return Ask(title, text, QMessageBox::No);
+        return Ask(title, text, Answer::No) == Answer::Yes;
+    }
+    Answer Question(const std::string& title, const std::string& text, Answer byDefault) override {
+        return Ask(title, text, byDefault);
     }
 
     bool OkCancel(const std::string& title, const std::string& text) override {
@@ -142,6 +184,15 @@ int ConfirmDestructivePopup(const char* title, const char* text) {
     return Current().YesNoDefaultNo(Str(title), Str(text)) ? 1 : 0;
 }
 
+int QuestionPopup(const char* title, const char* text, int defaultYes) {
+    switch (Current().Question(Str(title), Str(text), defaultYes ? Prompter::Answer::Yes : Prompter::Answer::No)) {
+        case Prompter::Answer::Yes: return VAL_ANSWER_YES;
+        case Prompter::Answer::No: return VAL_ANSWER_NO;
+        case Prompter::Answer::Closed: break;
+    }
+    return VAL_ANSWER_CLOSED;
+}
+
 int GenericMessagePopup(const char* title, const char* text, int buttons) {
     if (buttons == VAL_OK_CANCEL_DIALOG)
         return Current().OkCancel(Str(title), Str(text)) ? VAL_GENERIC_POPUP_BTN1 : VAL_GENERIC_POPUP_BTN2;
@@ -173,3 +224,9 @@ int DirSelectPopup(const char* defaultDir, const char* title, std::string* dir) 
 }
 
 }  // namespace rt
+
+namespace rt::testing {
+
+void ShowRealDialogsOffscreen(bool show) { dialogsOffscreen = show; }
+
+}  // namespace rt::testing

@@ -1,6 +1,7 @@
 // A prompter for tests: answers popups from queues and records every popup shown, so no test
 // waits on a dialog. Unanswered questions get Yes (Yes/No, OK/Cancel) or Cancel (prompts and
-// pickers).
+// pickers). Each question records the default button the real dialog gives it (what Return
+// answers there); a question can be closed (Escape) instead of answered.
 //
 //   rt::ScriptedPrompter prompter;
 //   rt::SetPrompter(&prompter);
@@ -30,9 +31,13 @@ public:
         std::string text;    // the message; for pickers the filter (files) or start folder
         std::string answer;  // "yes"/"no", "ok"/"cancel", the text or path given, or "cancel"
         std::string held;    // prompts: the text the dialog held when it opened
+        std::string byDefault;  // questions: the answer of Return ("yes", "no", "ok")
     };
 
     void QueueYesNo(bool yes) { yesNo_.push_back(yes); }
+    // The next Yes/No question is closed without an answer (Escape, the window's close), which
+    // the real dialog reports as No to the callers of YesNo.
+    void QueueClose() { yesNo_.push_back(std::nullopt); }
     void QueueOkCancel(bool ok) { okCancel_.push_back(ok); }
     void QueuePrompt(const std::string& text) { prompts_.emplace_back(text); }
     void QueuePromptCancel() { prompts_.emplace_back(std::nullopt); }
@@ -54,24 +59,32 @@ public:
     }
 
     void Message(const std::string& title, const std::string& text) override {
-        shown_.push_back({Kind::Message, title, text, "", ""});
+        shown_.push_back({Kind::Message, title, text, "", "", ""});
     }
 
     bool YesNo(const std::string& title, const std::string& text) override {
-        bool yes = Take(yesNo_, true);
-        shown_.push_back({Kind::YesNo, title, text, yes ? "yes" : "no", ""});
-        return yes;
+        return Question(title, text, Answer::Yes) == Answer::Yes;
+    }
+    bool YesNoDefaultNo(const std::string& title, const std::string& text) override {
+        return Question(title, text, Answer::No) == Answer::Yes;
+    }
+    Answer Question(const std::string& title, const std::string& text, Answer byDefault) override {
+        const std::optional<bool> a = Take(yesNo_, std::optional<bool>(true));
+        const Answer answer = !a ? Answer::Closed : *a ? Answer::Yes : Answer::No;
+        shown_.push_back({Kind::YesNo, title, text, !a ? "closed" : *a ? "yes" : "no", "",
+                          byDefault == Answer::No ? "no" : "yes"});
+        return answer;
     }
 
     bool OkCancel(const std::string& title, const std::string& text) override {
         bool ok = Take(okCancel_, true);
-        shown_.push_back({Kind::OkCancel, title, text, ok ? "ok" : "cancel", ""});
+        shown_.push_back({Kind::OkCancel, title, text, ok ? "ok" : "cancel", "", "ok"});
         return ok;
     }
 
     bool Prompt(const std::string& title, const std::string& text, std::string* answer) override {
         std::optional<std::string> a = Take(prompts_, std::optional<std::string>());
-        shown_.push_back({Kind::Prompt, title, text, a ? *a : "cancel", answer ? *answer : ""});
+        shown_.push_back({Kind::Prompt, title, text, a ? *a : "cancel", answer ? *answer : "", ""});
         if (a && answer) *answer = *a;
         return a.has_value();
     }
@@ -82,7 +95,7 @@ public:
         (void)defaultFile;
         (void)buttonKind;
         std::optional<std::string> a = Take(files_, std::optional<std::string>());
-        shown_.push_back({Kind::FileSelect, title, filter, a ? *a : "cancel", ""});
+        shown_.push_back({Kind::FileSelect, title, filter, a ? *a : "cancel", "", ""});
         if (!a) return VAL_NO_FILE_SELECTED;
         if (path) *path = *a;
         return FileExists(*a) ? VAL_EXISTING_FILE_SELECTED : VAL_NEW_FILE_SELECTED;
@@ -90,7 +103,7 @@ public:
 
     bool DirSelect(const std::string& defaultDir, const std::string& title, std::string* dir) override {
         std::optional<std::string> a = Take(dirs_, std::optional<std::string>());
-        shown_.push_back({Kind::DirSelect, title, defaultDir, a ? *a : "cancel", ""});
+        shown_.push_back({Kind::DirSelect, title, defaultDir, a ? *a : "cancel", "", ""});
         if (a && dir) *dir = *a;
         return a.has_value();
     }
@@ -105,7 +118,7 @@ private:
     }
 
     std::vector<Popup> shown_;
-    std::deque<bool> yesNo_;
+    std::deque<std::optional<bool>> yesNo_;
     std::deque<bool> okCancel_;
     std::deque<std::optional<std::string>> prompts_;
     std::deque<std::optional<std::string>> files_;

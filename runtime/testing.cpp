@@ -31,6 +31,8 @@ void ResetRuntime() {
     rt.menuBars.clear();
     DropWatches();
     SetPrompter(nullptr);
+    ShowRealDialogsOffscreen(false);
+    SetEndQuestion(nullptr);
     rt.lastLoadError.clear();
     if (QCoreApplication::instance()) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -314,6 +314,10 @@ inline constexpr int VAL_NO_DIRECTORY_SELECTED = 0;
 
 class Prompter {
 public:
+    // The answers of a question: its two buttons, or Closed when the user closed it without
+    // either (Escape, the window's close).
+    enum class Answer { No, Yes, Closed };
+
     virtual ~Prompter() = default;
     virtual void Message(const std::string& title, const std::string& text) = 0;
     virtual bool YesNo(const std::string& title, const std::string& text) = 0;  // true = Yes
@@ -329,6 +333,13 @@ public:
     // A Yes/No question whose Yes destroys something: Return answers No. Prompters that have no
     // default button answer it as any Yes/No question.
     virtual bool YesNoDefaultNo(const std::string& title, const std::string& text) { return YesNo(title, text); }
+    // A Yes/No question whose default button (the answer of Return) is `byDefault` (Yes or No),
+    // telling a closed question apart from No. Prompters without it answer it as YesNo or
+    // YesNoDefaultNo.
+    virtual Answer Question(const std::string& title, const std::string& text, Answer byDefault) {
+        const bool yes = byDefault == Answer::No ? YesNoDefaultNo(title, text) : YesNo(title, text);
+        return yes ? Answer::Yes : Answer::No;
+    }
 };
 // Installs a prompter (null restores the real dialogs); returns the previous one. The real
 // dialogs never wait without a screen: on the offscreen platform a popup is written to stderr
@@ -339,6 +350,13 @@ void MessagePopup(const char* title, const char* text);
 int ConfirmPopup(const char* title, const char* text);  // 1 Yes, 0 No
 // As ConfirmPopup, for a question whose Yes cannot be undone: the dialog's default button is No.
 int ConfirmDestructivePopup(const char* title, const char* text);
+// A Yes/No question where closing it is not No: VAL_ANSWER_YES, VAL_ANSWER_NO, or VAL_ANSWER_CLOSED
+// when the user closed it (Escape, the window's close). Return answers Yes when `defaultYes`,
+// else No.
+inline constexpr int VAL_ANSWER_NO = 0;
+inline constexpr int VAL_ANSWER_YES = 1;
+inline constexpr int VAL_ANSWER_CLOSED = -1;
+int QuestionPopup(const char* title, const char* text, int defaultYes);
 // With VAL_OK_CANCEL_DIALOG: VAL_GENERIC_POPUP_BTN1 (OK) or VAL_GENERIC_POPUP_BTN2 (Cancel);
 // any other `buttons` shows a message and returns VAL_GENERIC_POPUP_BTN1.
 int GenericMessagePopup(const char* title, const char* text, int buttons);
@@ -359,6 +377,10 @@ int InitCVIRTE();
 int RunUserInterface();
 // Ends the innermost RunUserInterface; called while none runs, the next one returns at once.
 int QuitUserInterface(int code);
+// Asked when the user closes the last visible top-level panel that has no panel callback, before
+// that ends RunUserInterface: false keeps the window open and the program running. An empty
+// function (the start) lets every such close end the run.
+void SetEndQuestion(std::function<bool()> mayEnd);
 int ProcessSystemEvents();        // handles every pending event (timers and input included)
 int ProcessDrawEvents();          // repaints what is pending, and runs nothing else
 // Blocks for `seconds`, measured on os::Now() (the steady clock; with a replaced sleeper the

@@ -19,7 +19,8 @@
 
 namespace rt::detail {
 
-void LastWindowClosed();  // eventloop.cpp
+void LastWindowClosed();                      // eventloop.cpp
+bool MayCloseWindow(const QWidget* window);  // eventloop.cpp: false when the end question said to stay
 
 // ---- assistive technology ------------------------------------------------------------------
 
@@ -61,6 +62,7 @@ void PanelWindow::closeEvent(QCloseEvent* e) {
         FirePanel(handle_, EVENT_CLOSE, 0, 0);
         return;
     }
+    if (!MayCloseWindow(this)) return;
     hide();
     LastWindowClosed();
 }

@@ -18,6 +18,7 @@
 #include "capture/capture_services.h"
 #include "demo/demo_services.h"
 #include "demo/playsnd.h"
+#include "demo/wav_block.h"
 #include "device/device_services.h"
 #include "link/usbcomvunt.h"
 #include "oslayer/os.h"
@@ -264,6 +265,8 @@ int ShellStartup() {
     InstallDemoPresetFiles();
     RegisterForDevChange(PHandlePanel, nullptr);
     PHandleLastPanel = PHandlePanel;
+    // Closing the window ends the program as Quit does: not before a take is saved or discarded.
+    rt::SetEndQuestion(SettleTakeBeforeEnd);
 
     LoadTabPanels(PHandlePanel);
     InitTabPanels();
@@ -300,6 +303,8 @@ void StopListening() { StopListener(); }
 
 int Quit(int, int, int event, void*, int, int) {
     if (event != rt::EVENT_COMMIT) return 0;
+    // A take not saved yet is asked about first; the program stays while it waits.
+    if (!SettleTakeBeforeEnd()) return 0;
     StopListening();
     rt::QuitUserInterface(0);
     ReleaseUSB();

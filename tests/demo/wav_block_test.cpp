@@ -12,6 +12,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QTimer>
+#include <QWidget>
+
 #include "demo/playsnd.h"
 #include "demo/wav_block.h"
 #include "oslayer/sound_testing.h"
@@ -19,9 +24,11 @@
 #include "panels/cfgDemoZutb_pan.h"
 #include "runtime/inifile.h"
 #include "runtime/scripted_prompter.h"
+#include "runtime/testing.h"
 #include "shell/startup.h"
 #include "tests/oslayer/sound_wav_files.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/full_file_system.h"
 #include "tests/shell/model_test_support.h"
 
 namespace {
@@ -33,6 +40,11 @@ using soundtest::ReadWav;
 using Kind = rt::ScriptedPrompter::Kind;
 
 const char* const kSaveQuestion = "Do you want to save this recording?";
+// The question after a failed save that offers the free name beside the take's name.
+std::string OfferFreeName(const std::string& reason) {
+    return "Save recording|" + reason + "\n\nSave the recording as \"WaveFile/100407-2.wav\" instead?\nNo lets you choose another place.";
+}
+const char* const kDiscardQuestion = "Save recording|The recording is not saved.\nDiscard it?";
 
 class WavBlock : public modeltest::ModelFixture {
 protected:
@@ -68,6 +80,7 @@ protected:
     }
 
     void TearDown() override {
+        os::FailTakeCopyWrites(0);
         ResetPlaysnd();
         os::SetSoundBackend(nullptr);
         SetWavClock({});
@@ -279,6 +292,210 @@ TEST_F(WavBlock, StopWithoutARecordingClosesAndAsksNothing) {
     EXPECT_TRUE(Names("WaveFile").empty());
 }
 
+TEST_F(WavBlock, SaveQuestionClosedWithoutAnAnswerKeepsTheTakeUntilAskedAgain) {
+    // Escape (or the question's close) is not No: the take waits, stopped, and Stop Record,
+    // still offered, asks again.
+    rt::SetCtrlVal(panel, CFGDEMOZutb_NMLEN, 5u);
+    Press(CFGDEMOZutb_CBRECORD);
+    ASSERT_TRUE(ProcessEventsUntil([] { return !os::SoundRecIsRecording(wDeviceID); }, 10000));
+    popups.QueueClose();
+    Press(CFGDEMOZutb_CBSTOPR);
+    EXPECT_EQ(Titles(Kind::YesNo), (std::vector<std::string>{std::string("|") + kSaveQuestion}));
+    const auto waiting = Names("WaveFile");
+    ASSERT_EQ(waiting.size(), 1u) << "the take was deleted";
+    EXPECT_TRUE(os::IsTempName(waiting[0], os::kTakeName)) << waiting[0];
+    EXPECT_TRUE(TakeWaiting());
+    EXPECT_EQ(bnotOpen, 0);
+    EXPECT_TRUE(IsDimmed(CFGDEMOZutb_CBRECORD));
+    EXPECT_FALSE(IsDimmed(CFGDEMOZutb_CBSTOPR));
+    EXPECT_EQ(Text(CFGDEMOZutb_TMfname), "WaveFile/hhmmss.wav");  // nothing saved yet
+    // Start Record does not start over a waiting take.
+    Press(CFGDEMOZutb_CBRECORD);
+    EXPECT_EQ(sound.Calls(), (std::vector<std::string>{"open input 16000 1", "close input"}));
+
+    // Asked again: closed again, then Yes saves the whole take.
+    popups.QueueClose();
+    Press(CFGDEMOZutb_CBSTOPR);
+    EXPECT_EQ(Names("WaveFile"), waiting);
+    popups.QueueYesNo(true);
+    Press(CFGDEMOZutb_CBSTOPR);
+    EXPECT_EQ(Titles(Kind::YesNo), std::vector<std::string>(3, std::string("|") + kSaveQuestion));
+    EXPECT_TRUE(Titles(Kind::Message).empty());
+    EXPECT_EQ(ReadWav("WaveFile/100407.wav").Frames(), 5 * 16000);
+    EXPECT_EQ(Names("WaveFile"), (std::vector<std::string>{"100407.wav"}));
+    EXPECT_EQ(Text(CFGDEMOZutb_TMfname), "WaveFile/100407.wav");
+    EXPECT_FALSE(TakeWaiting());
+    EXPECT_EQ(bnotOpen, 1);
+    EXPECT_FALSE(IsDimmed(CFGDEMOZutb_CBRECORD));
+    EXPECT_TRUE(IsDimmed(CFGDEMOZutb_CBSTOPR));
+}
+
+TEST_F(WavBlock, DiscardQuestionClosedAfterAFailedSaveLeavesTheTakeWaiting) {
+    // No place found and "Discard it?" closed: the take waits for the next Stop Record.
+    fs::create_directories("WaveFile");
+    fs::create_symlink("100407.wav", "WaveFile/100407.wav");
+    popups.QueueYesNo(true);   // save
+    popups.QueueYesNo(false);  // not under the free name
+    popups.QueueFileCancel();
+    popups.QueueClose();  // "Discard it?"
+    Take(5);
+    EXPECT_EQ(popups.Shown().back().title + "|" + popups.Shown().back().text, kDiscardQuestion);
+    EXPECT_TRUE(TakeWaiting());
+    EXPECT_EQ(Names("WaveFile").size(), 2u) << "the take was deleted";
+    EXPECT_FALSE(IsDimmed(CFGDEMOZutb_CBSTOPR));
+    popups.Clear();
+    popups.QueueYesNo(true);  // save
+    popups.QueueYesNo(true);  // under the free name
+    Press(CFGDEMOZutb_CBSTOPR);
+    EXPECT_EQ(popups.Shown().size(), 2u);
+    EXPECT_EQ(ReadWav("WaveFile/100407-2.wav").Frames(), 5 * 16000);
+    EXPECT_EQ(Names("WaveFile"), (std::vector<std::string>{"100407-2.wav", "100407.wav"}));
+    EXPECT_FALSE(TakeWaiting());
+    EXPECT_EQ(bnotOpen, 1);
+}
+
+TEST_F(WavBlock, ReturnAtEveryQuestionOfTheSaveKeepsTheTakeAndTheUsersFiles) {
+    // The default button of each question, as the real dialog sets it: Return saves, never
+    // replaces a file that is there, and never discards.
+    fs::create_directories("WaveFile");
+    std::ofstream("WaveFile/100407.wav") << "the user's file";
+    fs::create_directories("other");
+    std::ofstream("other/kept.wav") << "the user's other file";
+    popups.QueueYesNo(true);   // save
+    popups.QueueYesNo(false);  // do not replace: a free name
+    Take(5);
+    fs::remove_all("WaveFile");
+    fs::create_directories("WaveFile");
+    fs::create_symlink("100407.wav", "WaveFile/100407.wav");
+    popups.QueueYesNo(true);   // save
+    popups.QueueYesNo(false);  // not under the free name
+    popups.QueueFile((cwd / "other/kept.wav").string());
+    popups.QueueYesNo(false);  // do not replace it
+    popups.QueueFileCancel();
+    popups.QueueYesNo(true);  // discard
+    Take(5);
+    std::vector<std::string> asked;
+    for (const auto& p : popups.Shown())
+        if (p.kind == Kind::YesNo) asked.push_back(p.byDefault + "|" + p.title + "|" + p.text);
+    const std::string loop = "Cannot save \"WaveFile/100407.wav\": Too many levels of symbolic links.";
+    EXPECT_EQ(asked, (std::vector<std::string>{
+                         std::string("yes||") + kSaveQuestion,
+                         "no|Save recording|\"WaveFile/100407.wav\" exists already.\nReplace it?\n\nNo saves this "
+                         "recording as \"WaveFile/100407-2.wav\".",
+                         std::string("yes||") + kSaveQuestion,
+                         "yes|" + OfferFreeName(loop),
+                         "no|Save recording|\"" + (cwd / "other/kept.wav").string() + "\" exists already.\nReplace it?",
+                         std::string("no|") + kDiscardQuestion}));
+    // The failed name is not offered again: the question offers another place only.
+    popups.Clear();
+    rt::SetCtrlVal(panel, CFGDEMOZutb_NMLEN, 5u);
+    Press(CFGDEMOZutb_CBRECORD);
+    ASSERT_TRUE(ProcessEventsUntil([] { return !os::SoundRecIsRecording(wDeviceID); }, 10000));
+    popups.QueueYesNo(true);   // save
+    popups.QueueYesNo(true);   // as the free name, which fails too
+    popups.QueueYesNo(false);  // no other place
+    popups.QueueYesNo(true);   // discard
+    EXPECT_EQ(CVI_RecordStop("gone/100407.wav"), 0u);
+    ASSERT_EQ(popups.Shown().size(), 4u);
+    EXPECT_EQ(popups.Shown()[2].byDefault + "|" + popups.Shown()[2].text,
+              "yes|Cannot save \"gone/100407-2.wav\": No such file or directory.\n\nChoose another place for the "
+              "recording?");
+    EXPECT_EQ(popups.Shown()[3].byDefault, "no");
+}
+
+// ---- ending the program with a take --------------------------------------------------------
+
+// A take that records on when the program is asked to end: the input gives 3 seconds of sound,
+// then waits for more until the take is stopped.
+class WavBlockEnd : public WavBlock {
+protected:
+    void SetUp() override {
+        WavBlock::SetUp();
+        if (HasFatalFailure()) return;
+        os::TestSoundBackend::Config c;
+        c.inputFrameLimit = 3 * 16000;
+        sound.SetConfig(c);
+    }
+    void StartTake() {
+        rt::SetCtrlVal(panel, CFGDEMOZutb_NMLEN, 60u);
+        Press(CFGDEMOZutb_CBRECORD);
+        ASSERT_TRUE(ProcessEventsUntil([this] { return sound.FramesRecorded() >= 3 * 16000; }, 10000));
+        ASSERT_TRUE(os::SoundRecIsRecording(wDeviceID));
+    }
+    // Runs the event loop with `end` (Quit or the window's close) done in it: true when that
+    // ended the loop, false when the loop ran on to the test's own end.
+    bool EndsTheProgram(const std::function<void()>& end) {
+        QTimer now, later;
+        now.setSingleShot(true);
+        later.setSingleShot(true);
+        QObject::connect(&now, &QTimer::timeout, end);
+        QObject::connect(&later, &QTimer::timeout, [] { rt::QuitUserInterface(99); });
+        now.start(0);
+        later.start(300);
+        return rt::RunUserInterface() == 0;
+    }
+    void PressQuit() { rt::CallCtrlCallback(PHandlePanel, ui::AudioCodec_pan::PANEL_COMMANDBUTTON, rt::EVENT_COMMIT, 0, 0); }
+    void CloseWindow() { QCoreApplication::postEvent(rt::testing::PanelWindow(PHandlePanel), new QCloseEvent); }
+    // The program still runs: the window open, the board and its listener kept.
+    void ExpectRunning() {
+        EXPECT_TRUE(rt::testing::PanelWindow(PHandlePanel)->isVisible());
+        EXPECT_EQ(AlwaysListening, 1);
+        EXPECT_EQ(bDeviceOpened, 1);
+    }
+};
+
+TEST_F(WavBlockEnd, QuitWhileRecordingAsksAndEndsOnlyOnceTheTakeIsSavedOrDiscarded) {
+    // The question closed: the program runs on with the take; asked again at the next Quit,
+    // whose No discards it and ends the program.
+    StartTake();
+    popups.QueueClose();
+    EXPECT_FALSE(EndsTheProgram([this] { PressQuit(); }));
+    EXPECT_EQ(Titles(Kind::YesNo), (std::vector<std::string>{std::string("|") + kSaveQuestion}));
+    ASSERT_EQ(Names("WaveFile").size(), 1u) << "the take was deleted";
+    EXPECT_TRUE(TakeWaiting());
+    ExpectRunning();
+    popups.QueueYesNo(false);
+    EXPECT_TRUE(EndsTheProgram([this] { PressQuit(); }));
+    EXPECT_EQ(Titles(Kind::YesNo), std::vector<std::string>(2, std::string("|") + kSaveQuestion));
+    EXPECT_TRUE(Names("WaveFile").empty());
+    EXPECT_FALSE(TakeWaiting());
+    EXPECT_EQ(AlwaysListening, 0);
+}
+
+TEST_F(WavBlockEnd, QuitWithATakeNoPlaceTakesRunsOnWhenDiscardItIsClosed) {
+    fs::create_directories("WaveFile");
+    fs::create_symlink("100407.wav", "WaveFile/100407.wav");
+    StartTake();
+    popups.QueueYesNo(true);   // save
+    popups.QueueYesNo(false);  // not under the free name
+    popups.QueueFileCancel();
+    popups.QueueClose();  // "Discard it?"
+    EXPECT_FALSE(EndsTheProgram([this] { PressQuit(); }));
+    EXPECT_EQ(popups.Shown().back().title + "|" + popups.Shown().back().text, kDiscardQuestion);
+    EXPECT_EQ(Names("WaveFile").size(), 2u) << "the take was deleted";
+    ExpectRunning();
+}
+
+TEST_F(WavBlockEnd, ClosingTheWindowWhileRecordingAsksAsQuitDoes) {
+    StartTake();
+    popups.QueueClose();
+    EXPECT_FALSE(EndsTheProgram([this] { CloseWindow(); }));
+    EXPECT_EQ(Titles(Kind::YesNo), (std::vector<std::string>{std::string("|") + kSaveQuestion}));
+    ASSERT_EQ(Names("WaveFile").size(), 1u) << "the take was deleted";
+    ExpectRunning();
+    // Yes: the window closes once the take is in its file.
+    popups.QueueYesNo(true);
+    EXPECT_TRUE(EndsTheProgram([this] { CloseWindow(); }));
+    EXPECT_FALSE(rt::testing::PanelWindow(PHandlePanel)->isVisible());
+    EXPECT_EQ(ReadWav("WaveFile/100407.wav").Frames(), 3 * 16000);
+    EXPECT_EQ(Names("WaveFile"), (std::vector<std::string>{"100407.wav"}));
+    // Without a take the window closes at once, asking nothing.
+    popups.Clear();
+    rt::DisplayPanel(PHandlePanel);
+    EXPECT_TRUE(EndsTheProgram([this] { CloseWindow(); }));
+    EXPECT_TRUE(popups.Shown().empty());
+}
+
 // ---- recording failures --------------------------------------------------------------------
 
 TEST_F(WavBlock, FolderThatCannotBeWrittenIsReportedAtStart) {
@@ -296,11 +513,6 @@ TEST_F(WavBlock, NoInputDeviceIsReportedAndTheRecorderStaysClosed) {
     EXPECT_TRUE(ReadWav("WaveFile/100407.wav").ok);
 }
 
-// The question after a failed save that offers the free name beside the take's name.
-std::string OfferFreeName(const std::string& reason) {
-    return "Save recording|" + reason + "\n\nSave the recording as \"WaveFile/100407-2.wav\" instead?\nNo lets you choose another place.";
-}
-const char* const kDiscardQuestion = "Save recording|The recording is not saved.\nDiscard it?";
 
 TEST_F(WavBlock, SaveThatFailsForItsNameSaysWhyAndKeepsTheTakeUnderTheFreeName) {
     // A link that goes round, one into a missing folder, and one to a file on another file
@@ -362,13 +574,48 @@ TEST_F(WavBlock, SaveThatFailsForItsNameSaysWhyAndKeepsTheTakeUnderTheFreeName) 
     fs::remove_all(shm);
 }
 
+TEST_F(WavBlock, SaveOnAFullDiskSaysSoAndKeepsTheTakeUnderTheFreeName) {
+    // The take's name is a link into a file system with no room left: a small tmpfs filled up
+    // where the test may mount one, else one whose writes fail as a full disk's do.
+    const fs::path full = cwd / "full";
+    testsupport::FullFileSystem filled(full);
+    fs::path into = full;
+    if (!filled.Mounted()) {
+        into = fs::path("/dev/shm") / ("codecbench-full-" + std::to_string(::getpid()));
+        fs::create_directories(into);
+        struct stat here{}, there{};
+        if (::stat(".", &here) != 0 || ::stat(into.c_str(), &there) != 0 || here.st_dev == there.st_dev) {
+            fs::remove_all(into);
+            GTEST_SKIP() << "no other file system to save to";
+        }
+        os::FailTakeCopyWrites(ENOSPC);
+    }
+    fs::create_directories("WaveFile");
+    fs::create_symlink(into / "x.wav", "WaveFile/100407.wav");
+    const auto before = Names(into);
+    popups.QueueYesNo(true);  // save
+    popups.QueueYesNo(true);  // under the free name instead
+    Take(5);
+    os::FailTakeCopyWrites(0);
+
+    const auto questions = Titles(Kind::YesNo);
+    ASSERT_EQ(questions.size(), 2u);
+    EXPECT_EQ(questions[1], OfferFreeName("Cannot save \"WaveFile/100407.wav\" (a link to \"" + (into / "x.wav").string() +
+                                          "\"): The disk is full."));
+    EXPECT_EQ(ReadWav("WaveFile/100407-2.wav").Frames(), 5 * 16000);
+    EXPECT_EQ(Names("WaveFile"), (std::vector<std::string>{"100407-2.wav", "100407.wav"}));
+    EXPECT_EQ(Names(into), before);  // no copy left on the full disk
+    EXPECT_EQ(bnotOpen, 1);
+    if (!filled.Mounted()) fs::remove_all(into);
+}
+
 // A prompter that notes, at each question about a failed save, what the record folder holds.
 class WatchingPrompter : public rt::ScriptedPrompter {
 public:
     std::vector<std::vector<std::string>> seen;
-    bool YesNo(const std::string& title, const std::string& text) override {
+    Answer Question(const std::string& title, const std::string& text, Answer byDefault) override {
         if (title == "Save recording" && text.rfind("Cannot save", 0) == 0) seen.push_back(Names("WaveFile"));
-        return ScriptedPrompter::YesNo(title, text);
+        return ScriptedPrompter::Question(title, text, byDefault);
     }
 };
 

@@ -17,10 +17,12 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -150,6 +152,46 @@ TEST_F(Popups, RealDialogsDoNotWaitWithoutAScreen) {
     rt::MessagePopup("Warning", "Can not open device.");
     std::string path;
     EXPECT_EQ(rt::FileSelectPopup("", "*.dat", "*.dat", "Import", rt::VAL_LOAD_BUTTON, &path), rt::VAL_NO_FILE_SELECTED);
+}
+
+TEST_F(Popups, RealQuestionsAnswerReturnWithTheirDefaultAndTellAClosedQuestionFromNo) {
+    // The real dialogs, answered as a user would: Return, Escape, the window's close, a click.
+    rt::testing::ShowRealDialogsOffscreen(true);
+    auto answered = [](std::function<void(QMessageBox*)> act, const std::function<int()>& ask) {
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            poll.stop();
+            act(box);
+        });
+        poll.start(5);
+        return ask();
+    };
+    auto key = [](int k) {
+        return [k](QMessageBox* box) {
+            QWidget* to = box->focusWidget() ? box->focusWidget() : box;
+            QTest::keyClick(to, static_cast<Qt::Key>(k));
+        };
+    };
+    auto close = [](QMessageBox* box) { box->close(); };
+    auto click = [](QMessageBox::StandardButton b) { return [b](QMessageBox* box) { box->button(b)->click(); }; };
+    auto question = [](int defaultYes) { return [defaultYes] { return rt::QuestionPopup("Save", "Save it?", defaultYes); }; };
+    auto confirm = [] { return rt::ConfirmPopup("Replace", "Replace it?"); };
+    auto destructive = [] { return rt::ConfirmDestructivePopup("Discard", "Discard it?"); };
+
+    EXPECT_EQ(answered(key(Qt::Key_Return), question(1)), rt::VAL_ANSWER_YES);
+    EXPECT_EQ(answered(key(Qt::Key_Return), question(0)), rt::VAL_ANSWER_NO);
+    EXPECT_EQ(answered(key(Qt::Key_Return), confirm), 1);
+    EXPECT_EQ(answered(key(Qt::Key_Return), destructive), 0);
+    EXPECT_EQ(answered(key(Qt::Key_Escape), question(1)), rt::VAL_ANSWER_CLOSED);
+    EXPECT_EQ(answered(close, question(0)), rt::VAL_ANSWER_CLOSED);
+    EXPECT_EQ(answered(click(QMessageBox::No), question(1)), rt::VAL_ANSWER_NO);
+    EXPECT_EQ(answered(click(QMessageBox::Yes), question(0)), rt::VAL_ANSWER_YES);
+    // To the callers of the plain questions a closed one is No.
+    EXPECT_EQ(answered(key(Qt::Key_Escape), confirm), 0);
+    EXPECT_EQ(answered(close, confirm), 0);
+    rt::testing::ShowRealDialogsOffscreen(false);
 }
 
 TEST_F(Popups, FilePickersTellNewFromExistingFiles) {
