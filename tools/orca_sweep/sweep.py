@@ -4,7 +4,11 @@ Orca listening, and writes what Orca said for each control that took the focus. 
 its own display and session bus, under session.sh (see orca_sweep.sh).
 
 usage: sweep.py MODEL OUTDIR    (reads OUTDIR/orca.log; writes OUTDIR/MODEL.json)
-env:   CODECBENCH_BIN (the program), SWEEP_MAX_TABS (Tab presses a page takes at most, 220)
+env:   CODECBENCH_BIN (the program), SWEEP_MAX_TABS (Tab presses a page takes at most, 220),
+       ORCA_PID (the private Orca, set by session.sh)
+
+The result's "status" is "swept" when every page was swept; else it says what went wrong, and
+the sweep exits 2. Reads the debug files of Orca 43 and Orca 51.
 """
 import codecs, json, os, re, subprocess, sys, time
 
@@ -37,13 +41,30 @@ class LogTail:
         return self.decoder.decode(data)
 
 
-def wait_for_orca(timeout=30):
+# The line each Orca logs once it listens for events: Orca 43, Orca 51.
+ORCA_READY = ("ORCA: Starting registry", "ORCA: Starting Atspi main event loop")
+
+
+def orca_running():
+    pid = os.environ.get("ORCA_PID")
+    if not pid:
+        return True
+    try:
+        os.kill(int(pid), 0)
+        return True
+    except OSError:
+        return False
+
+
+def wait_for_orca(timeout=60):
     end = time.time() + timeout
     while time.time() < end:
-        if os.path.exists(LOG) and "ORCA: Starting registry" in log_text_from(0):
-            return True
+        if os.path.exists(LOG) and any(line in log_text_from(0) for line in ORCA_READY):
+            return "ready"
+        if not orca_running():
+            return "ended"
         time.sleep(0.2)
-    return False
+    return "silent"
 
 
 def walk(o, pred, out, showing_only=False):
@@ -100,35 +121,51 @@ def focus_blocks(text):
     return out
 
 
+class Failed(Exception):
+    """The sweep cannot go on; the message says why."""
+
+
 def main():
-    if not wait_for_orca():
-        print("orca did not start", file=sys.stderr)
-        return 2
-    env = dict(os.environ, BOARDHID_BACKEND="emulator", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-    app = subprocess.Popen([BIN], env=env, stdout=open(os.path.join(OUT, "app.out"), "w"), stderr=subprocess.STDOUT)
+    result = {"model": MODEL, "status": "", "pages": []}
     try:
-        return sweep(app)
-    finally:
-        app.terminate()
+        orca = wait_for_orca()
+        if orca != "ready":
+            raise Failed("orca did not start (" + ("it ended" if orca == "ended" else "it logged no start in 60 s")
+                         + "; see orca.out and orca.log)")
+        env = dict(os.environ, BOARDHID_BACKEND="emulator", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        app = subprocess.Popen([BIN], env=env, stdout=open(os.path.join(OUT, "app.out"), "w"), stderr=subprocess.STDOUT)
         try:
-            app.wait(5)
-        except subprocess.TimeoutExpired:
-            app.kill()
+            sweep(app, result)
+        finally:
+            app.terminate()
+            try:
+                app.wait(5)
+            except subprocess.TimeoutExpired:
+                app.kill()
+        unswept = [p["page"].strip() for p in result["pages"] if not p["swept"]]
+        result["status"] = "swept" if not unswept else "pages not swept: " + ", ".join(unswept)
+    except Failed as error:
+        result["status"] = str(error)
+    except Exception as error:  # pyatspi, xdotool or the log: the result still says what happened
+        result["status"] = "failed: " + repr(error)
+    with open(os.path.join(OUT, MODEL + ".json"), "w") as f:
+        json.dump(result, f, indent=1)
+    print(MODEL + ":", result["status"], file=sys.stderr if result["status"] != "swept" else sys.stdout, flush=True)
+    return 0 if result["status"] == "swept" else 2
 
 
-def sweep(app):
+def sweep(app, result):
     a = None
-    end = time.time() + 30
-    while time.time() < end:
+    end = time.time() + 60
+    while time.time() < end and a is None:
+        if app.poll() is not None:
+            raise Failed(f"the program did not start (it ended with {app.returncode}; see app.out)")
         for x in pyatspi.Registry.getDesktop(0):
             if x is not None and x.name == "codecbench" and x.childCount:
                 a = x
-        if a:
-            break
         time.sleep(0.3)
     if a is None:
-        print("program not on the bus", file=sys.stderr)
-        return 2
+        raise Failed("the program did not start (not on the accessibility bus in 60 s)")
     time.sleep(1.0)
     # Choose the model: its picture button, or a click on the "KorJorbx" text for Jorbx.
     for attempt in range(5):
@@ -144,14 +181,20 @@ def sweep(app):
         except Exception as error:  # the tree may still be settling
             print("retrying the model choice:", error, file=sys.stderr)
             time.sleep(1.0)
-    time.sleep(2.0)
-    tabs = walk(a, lambda o: o.getRole() == pyatspi.ROLE_PAGE_TAB_LIST, [], showing_only=True)
-    if not tabs:
-        print("no page tab list", file=sys.stderr)
-        return 2
-    tablist = tabs[0]
+    else:
+        raise Failed("the model could not be chosen (no button \"Kor" + MODEL + "\")")
+    tablist = None
+    end = time.time() + 30
+    while time.time() < end and tablist is None:
+        time.sleep(1.0)
+        tabs = walk(a, lambda o: o.getRole() == pyatspi.ROLE_PAGE_TAB_LIST, [], showing_only=True)
+        tablist = tabs[0] if tabs else None
+    result["title"] = a[0].name
+    if tablist is None:
+        raise Failed("the model's pages did not show (no page tab list)")
+    if not re.search(r"\b" + MODEL + r"\b", result["title"]):
+        raise Failed("the window shows another model: \"" + result["title"].strip() + "\"")
     pages = [c.name for c in tablist if c.getRole() == pyatspi.ROLE_PAGE_TAB]
-    result = {"model": MODEL, "title": a[0].name, "pages": []}
     for index, page in enumerate(pages):
         # A click on the page's tab; a tab scrolled out of the bar is brought in by its arrows.
         for attempt in range(12):
@@ -203,11 +246,10 @@ def sweep(app):
             on_page = prefix is not None and list(key[:len(prefix)]) == prefix
             got["onPage"] = on_page
             order.append(got)
-        result["pages"].append({"page": page, "selected": selected, "controls": order})
-        print(MODEL, page, len([c for c in order if c["onPage"]]), "controls", "" if selected else "(PAGE NOT SELECTED)", flush=True)
-    with open(os.path.join(OUT, MODEL + ".json"), "w") as f:
-        json.dump(result, f, indent=1)
-    return 0
+        reached = len([c for c in order if c["onPage"]])
+        # A page is swept when it was shown and Orca spoke for at least one of its controls.
+        result["pages"].append({"page": page, "selected": selected, "swept": selected and reached > 0, "controls": order})
+        print(MODEL, page, reached, "controls", "" if selected else "(PAGE NOT SELECTED)", flush=True)
 
 
 sys.exit(main())
