@@ -89,36 +89,112 @@ def path_of(o):
     return p
 
 
-BLOCK = re.compile(r"vvvvv PROCESS OBJECT EVENT (\S+) vvvvv(.*?)\^\^\^\^\^ PROCESS OBJECT EVENT \1 \^\^\^\^\^", re.S)
+# An event Orca handled, as each Orca logs it. Orca 43: the event's kind at both ends, its
+# detail and source on the line "OBJECT EVENT: kind (detail1, detail2, [role | name])". Orca 51:
+# the kind in capitals at both ends, the detail on the line "EVENT MANAGER: Dequeued kind for ...
+# (detail1, detail2, ...)" just before, the source as "name='...' role='...'", and its path
+# starting at the application's own index.
+BLOCK43 = re.compile(r"vvvvv PROCESS OBJECT EVENT (\S+) vvvvv(.*?)\^\^\^\^\^ PROCESS OBJECT EVENT \1 \^\^\^\^\^", re.S)
+BLOCK51 = re.compile(r"vvvvv START \S+ ?-PRIORITY OBJECT EVENT (\S+) \(queue size: \d+\) vvvvv(.*?)"
+                     r"\^\^\^\^\^ FINISHED \S+ ?-PRIORITY OBJECT EVENT \1 \^\^\^\^\^", re.S)
+DEQUEUED51 = re.compile(r"EVENT MANAGER: Dequeued (\S+) for [^\n]*?\((-?\d+), -?\d+, ")
+SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)' ?\{")
+# What Orca 43's speech generator logged: the containers announced on the way in, then the
+# words it told the object by (its label, else its name) and its role.
+ANCESTORS43 = r"---->  newAncestors=\[(.*)\]"
+SAID43 = r"---->  (?:labelOrName|labelAndName|displayedText)=\[(.*)\]"
+ROLE43 = r"---->  roleName=\[(.*)\]"
+# Orca 51's speech generator logs each object it speaks for between "..._generate_ROLE for [...]"
+# and "Results: [...]", the containers nested within the focused object's own, and each list
+# as its words each followed by its voice: "[Input, Digital and Speaker Volume, {...}, panel, {...}]".
+GENERATE51 = re.compile(r"SPEECH GENERATOR: \S+\._generate_\w+ for \[")
+RESULTS51 = re.compile(r"SPEECH GENERATOR: Results: \[(.*)\]")
+SAID51 = re.compile(r"SPEECH GENERATOR: _generate_(?:accessible_label_and_name|label_or_name|label|displayed_text): \[(.+)\]")
+ROLE51 = re.compile(r"SPEECH GENERATOR: _generate_accessible_role: \[(.+)\]")
+
+
+def words51(listed):
+    """What Orca 51 speaks for a generator's list: "[Input, Digital, {...}, panel, {...}]" gives
+    "Input, Digital panel"."""
+    items = re.split(r", ?\{[^{}]*\}(?:, |$)", listed)
+    items = (re.sub(r"^, ", "", re.sub(r"(^|, )PAUSE(?=, |$)", "", i)) for i in items)
+    return " ".join(i for i in items if i)
+
+
+def told51(body):
+    """The phrases Orca 51 spoke for the containers it entered, and the words and role it told
+    the focused object by."""
+    depth, entering, containers, said, role = 0, False, [], "", ""
+    for line in body.splitlines():
+        if GENERATE51.search(line):
+            depth += 1
+            continue
+        results = RESULTS51.search(line)
+        if results:
+            if depth == 2 and entering:
+                containers.append(words51(results.group(1)))
+            depth -= 1
+            continue
+        if depth != 1:
+            continue
+        if "SPEECH GENERATOR: _generate_old_ancestors:" in line:
+            entering = True
+        elif "SPEECH GENERATOR: _generate_new_ancestors:" in line:
+            entering = False
+        elif not said and SAID51.search(line):
+            said = words51(SAID51.search(line).group(1))
+        elif not role and ROLE51.search(line):
+            role = words51(ROLE51.search(line).group(1))
+    return containers, said, role
+
+
+def events(text):
+    """The events Orca handled in `text`, in order: (kind, detail1, role, name, path, body, end)."""
+    out = []
+    for m in BLOCK43.finditer(text):
+        head = re.search(r"OBJECT EVENT: \S+ \((-?\d+), -?\d+, \[(.*?) \| (.*?)\]\)", m.group(2))
+        path = re.search(r"path=\[([-0-9, ]*)\]", m.group(2))
+        out.append((m.group(1), head.group(1) if head else "", head.group(2) if head else "", head.group(3) if head else "",
+                    [int(x) for x in path.group(1).split(",") if x.strip()] if path else [], m.group(2), m.end()))
+    start = 0
+    for m in BLOCK51.finditer(text):
+        dequeued = list(DEQUEUED51.finditer(text, start, m.start()))
+        start = m.end()
+        kind, body = m.group(1).lower(), m.group(2)
+        detail = dequeued[-1].group(2) if dequeued and dequeued[-1].group(1) == kind else ""
+        source = re.search(r"name='(.*?)' role='(.*?)' axid=", body)
+        path = re.search(r"path=\[([-0-9, ]*)\]", body)
+        out.append((kind, detail, source.group(2) if source else "", source.group(1) if source else "",
+                    [int(x) for x in path.group(1).split(",") if x.strip()][1:] if path else [], body, m.end()))
+    return sorted(out, key=lambda e: e[-1])
 
 
 def focus_blocks(text):
     """The focus gains Orca handled in `text`, each with the object's path, role and name, all
     Orca said for it, what it said for the object itself, and the words and role it told the
-    object by."""
-    out = []
-    for m in BLOCK.finditer(text):
-        kind, body = m.group(1), m.group(2)
+    object by; and where in `text` the last of them ended."""
+    out, end = [], 0
+    for kind, detail, role, name, path, body, stop in events(text):
         if kind != "object:state-changed:focused":
             continue
-        head = re.search(r"OBJECT EVENT: object:state-changed:focused \((\d+), \d+, \[(.*?) \| (.*?)\]\)", body)
-        if not head or head.group(1) != "1":
+        end = stop
+        if detail != "1" or not path:  # a focus loss, or one Orca dropped for a newer one
             continue
-        path = re.search(r"path=\[([0-9, ]*)\]", body)
-        speech = [s for s in re.findall(r"SPEECH OUTPUT: '(.*)' ?\{", body) if s.strip() not in ("tab", "shift tab", "")]
-        ancestors = " ".join(re.findall(r"---->  newAncestors=\[(.*)\]", body))
-        # What Orca said for the object itself: without the containers it announced on the way in.
-        own = [s for s in speech if not (ancestors and s.rstrip(". ") and s.rstrip(". ") in ancestors)]
-        # The words Orca chose to tell the object by (its label, else its name) and its role, as
-        # its speech generator logged them after the containers.
-        tail = body[body.rfind("newAncestors="):] if "newAncestors=" in body else body
-        said = re.search(r"---->  (?:labelOrName|labelAndName|displayedText)=\[(.*)\]", tail)
-        role = re.search(r"---->  roleName=\[(.*)\]", tail)
-        out.append({"role": head.group(2), "name": head.group(3),
-                    "path": [int(x) for x in path.group(1).split(",") if x.strip()] if path else [],
-                    "speech": speech, "own": " ".join(own),
-                    "tellsBy": ((said.group(1) if said else "") + " | " + (role.group(1) if role else "")) if own else ""})
-    return out
+        speech = [s for s in SPEECH.findall(body) if s.strip() not in ("tab", "shift tab", "")]
+        if GENERATE51.search(body):
+            containers, said, told = told51(body)
+            own = [s for s in speech if s.rstrip(". ") not in containers]
+        else:
+            ancestors = " ".join(re.findall(ANCESTORS43, body))
+            # What Orca said for the object itself: without the containers it announced on the way in.
+            own = [s for s in speech if not (ancestors and s.rstrip(". ") and s.rstrip(". ") in ancestors)]
+            # The words it told the object by and its role, as logged after the containers.
+            tail = body[body.rfind("newAncestors="):] if "newAncestors=" in body else body
+            said, told = re.search(SAID43, tail), re.search(ROLE43, tail)
+            said, told = said.group(1) if said else "", told.group(1) if told else ""
+        out.append({"role": role, "name": name, "path": path, "speech": speech, "own": " ".join(own),
+                    "tellsBy": (said + " | " + told) if own else ""})
+    return out, end
 
 
 class Failed(Exception):
@@ -221,31 +297,32 @@ def sweep(app, result):
         first = None
         for n in range(MAX_TABS):
             subprocess.run(["xdotool", "key", "Tab"])
-            got = None
+            # Every focus gain Orca handled since: on a busy machine the one for the last Tab
+            # may come only now, with this one's.
+            got = []
             end = time.time() + 3.0
-            while time.time() < end and got is None:
+            while time.time() < end and not got:
                 time.sleep(0.05)
                 text = tail.read()
                 if text:
                     pending += text
-                    blocks = focus_blocks(pending)
-                    if blocks:
-                        cut = pending.rfind("^^^^^ PROCESS OBJECT EVENT object:state-changed:focused ^^^^^")
-                        pending = pending[cut:]
-                        got = blocks[-1]
-            if got is None:
-                continue
-            key = tuple(got["path"])
-            if first is None:
-                first = key
-            elif key == first:
+                    got, cut = focus_blocks(pending)
+                    pending = pending[cut:]
+            back = False
+            for control in got:
+                key = tuple(control["path"])
+                if first is None:
+                    first = key
+                elif key == first:
+                    back = True
+                    break
+                if key in seen:
+                    continue
+                seen.add(key)
+                control["onPage"] = prefix is not None and list(key[:len(prefix)]) == prefix
+                order.append(control)
+            if back:
                 break
-            if key in seen:
-                continue
-            seen.add(key)
-            on_page = prefix is not None and list(key[:len(prefix)]) == prefix
-            got["onPage"] = on_page
-            order.append(got)
         reached = len([c for c in order if c["onPage"]])
         # A page is swept when it was shown and Orca spoke for at least one of its controls.
         result["pages"].append({"page": page, "selected": selected, "swept": selected and reached > 0, "controls": order})
