@@ -8,7 +8,7 @@
 #   tools/orca_sweep/alike.py OUTDIR [BEFORE_OUTDIR]                   (again, or against an earlier sweep)
 #
 # SWEEP_JOBS models run at once (default 2); ORCA names the launcher (default: orca on PATH).
-# Needs xvfb-run, dbus-run-session, xdotool, orca and python3-pyatspi. Works with Orca 43
+# Needs xvfb-run, xauth, dbus-run-session, xdotool, orca and python3-pyatspi. Works with Orca 43
 # (Debian 12) and Orca 51 (Debian testing).
 #
 # Orca's launcher refuses to start beside another Orca of the same user and names its process
@@ -29,7 +29,7 @@ BIN=$(cd "$1" 2>/dev/null && pwd)/codecbench
 OUT=$(mkdir -p "$2" && cd "$2" && pwd) || fail "cannot make $2"
 shift 2
 MODELS=${*:-Qeva Qevb Zuta Zutb Jora Jorb Jorbx Pyka Pykb Pykc Pykd}
-for t in xvfb-run dbus-run-session dbus-send xdotool; do
+for t in xvfb-run xauth dbus-run-session dbus-send xdotool; do
     command -v "$t" >/dev/null || fail "$t is not installed"
 done
 /usr/bin/python3 -c "import pyatspi" 2>/dev/null || fail "python3-pyatspi is not installed"
