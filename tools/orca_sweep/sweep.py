@@ -208,6 +208,8 @@ def main():
         if orca != "ready":
             raise Failed("orca did not start (" + ("it ended" if orca == "ended" else "it logged no start in 60 s")
                          + "; see orca.out and orca.log)")
+        if "SPEECH MANAGER: Speech is enabled." in log_text_from(0):  # Orca 51 took not the settings it was given
+            raise Failed("orca started with speech on (see orca.log)")
         env = dict(os.environ, BOARDHID_BACKEND="emulator", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         app = subprocess.Popen([BIN], env=env, stdout=open(os.path.join(OUT, "app.out"), "w"), stderr=subprocess.STDOUT)
         try:
