@@ -3,7 +3,9 @@
 said alike: the same words to tell them by (their label, else their name) and the same role.
 With BEFORE, lists the controls said alike there with what Orca says for them in DIR.
 
-usage: alike.py DIR [BEFORE]      exits 1 when DIR has controls said alike
+usage: alike.py DIR [BEFORE]
+Exits 2 when DIR holds no result or a model's sweep did not run whole (its "status" says why),
+else 1 when DIR has controls said alike, else 0.
 """
 import collections, glob, json, os, sys
 
@@ -12,7 +14,8 @@ def load(d):
     out = {}
     for f in sorted(glob.glob(os.path.join(d, "*", "*.json")) + glob.glob(os.path.join(d, "*.json"))):
         m = json.load(open(f))
-        out[m["model"]] = m
+        if isinstance(m, dict) and "model" in m:
+            out[m["model"]] = m
     return out
 
 
@@ -33,7 +36,12 @@ def main():
     now = load(sys.argv[1])
     before = load(sys.argv[2]) if len(sys.argv) > 2 else None
     total = 0
+    not_run = [name for name, model in now.items() if model.get("status", "swept") != "swept"]
     for name, model in now.items():
+        if name in not_run:
+            print(f"{name}: NOT SWEPT: {model.get('status')}")
+            if not model["pages"]:
+                continue
         pages = len(model["pages"])
         controls = sum(1 for p in model["pages"] for c in p["controls"] if c.get("onPage"))
         print(f"{name}: {pages} pages, {controls} controls took the focus")
@@ -59,6 +67,12 @@ def main():
         print(f"\nnow said alike: {len(still)} group(s)")
         for n, (page, key, cs) in still:
             print(f"  {n} / {page}: {len(cs)} x \"{key}\"")
+    if not now:
+        print(f"no sweep results in {sys.argv[1]}")
+        return 2
+    if not_run:
+        print(f"\n{len(not_run)} model(s) not swept: {', '.join(not_run)}")
+        return 2
     return 1 if (still if before else total) else 0
 
 
