@@ -46,6 +46,24 @@ std::optional<std::vector<double>> ItemNumbers(const Control& c) {
     return numbers;
 }
 
+// Whether the row of `ring` at `index` is an item a user can choose: not the row that shows a
+// value no item has, which stands between the items.
+bool Choosable(const RingBox* ring, int index) {
+    return ring && index >= 0 && index < ring->count() &&
+           !RingBox::ShowsNoItem(ring->model()->index(index, ring->modelColumn(), ring->rootModelIndex()));
+}
+
+// An item of a ring chosen through assistive technology: the user's choice (value changed, then
+// commit) as a click on it in the open list gives, once the tool's call has returned. Refused
+// (false) where no click could choose it.
+bool ChooseItem(RingBox* ring, int index) {
+    if (!Choosable(ring, index) || !Changeable(ring)) return false;
+    AfterTheCall(ring, [ring, index] {
+        if (index < ring->count()) ring->ChooseRow(index);
+    });
+    return true;
+}
+
 // One item of a ring's list.
 class RingItemAccessible : public ItemAccessible<RingBox> {
 public:
@@ -70,23 +88,23 @@ public:
         return Choosable() && Changeable(owner_) ? QStringList{pressAction()} : QStringList{};
     }
     void doAction(const QString& action) override {
-        if (action != pressAction() || !Choosable() || !Changeable(owner_)) return;
-        AfterTheCall(owner_, [ring = owner_, index = index_] {
-            if (index < ring->count()) ring->ChooseRow(index);
-        });
+        if (action == pressAction() && isValid()) ChooseItem(owner_, index_);
     }
 
 private:
-    // Not the row that shows a value no item has, which stands between the items.
-    bool Choosable() const {
-        return isValid() && !RingBox::ShowsNoItem(owner_->model()->index(index_, owner_->modelColumn(), owner_->rootModelIndex()));
-    }
+    bool Choosable() const { return isValid() && ::rt::detail::Choosable(owner_, index_); }
 };
 
 // A drop-down ring: named by its label (Qt's own combo-box interface takes the current item as
 // the name on this platform, so a ring would be announced and found by its value), its current
-// item as its value and description, its items as children.
-class RingAccessible : public QAccessibleWidget, public OwnInterface {
+// item as its value and description, its items as children, the item shown selected. From Qt
+// 6.5 on, the selection of its items holds the item shown, as a screen reader reads a
+// drop-down's value, and choosing one there is the user's choice of it.
+class RingAccessible : public QAccessibleWidget,
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+                       public QAccessibleSelectionInterface,
+#endif
+                       public OwnInterface {
 public:
     explicit RingAccessible(RingBox* ring) : QAccessibleWidget(ring, QAccessible::ComboBox) {}
 
@@ -123,6 +141,31 @@ public:
         if ((action == showMenuAction() || action == pressAction()) && Changeable(ring())) ring()->showPopup();
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::SelectionInterface) return static_cast<QAccessibleSelectionInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+    // The item shown is the one selected (the row of a value no item has included: it holds
+    // what the ring shows).
+    int selectedItemCount() const override { return ring()->Row() >= 0 ? 1 : 0; }
+    QList<QAccessibleInterface*> selectedItems() const override {
+        QAccessibleInterface* shown = selectedItem(0);
+        return shown ? QList<QAccessibleInterface*>{shown} : QList<QAccessibleInterface*>{};
+    }
+    QAccessibleInterface* selectedItem(int selectionIndex) const override {
+        return selectionIndex == 0 ? child(ring()->Row()) : nullptr;
+    }
+    bool isSelected(QAccessibleInterface* childItem) const override {
+        return childItem && ring()->Row() >= 0 && indexOfChild(childItem) == ring()->Row();
+    }
+    bool select(QAccessibleInterface* childItem) override { return childItem && ChooseItem(ring(), indexOfChild(childItem)); }
+    // A ring always shows one item: none can be taken out of the selection, nor all put in.
+    bool unselect(QAccessibleInterface*) override { return false; }
+    bool selectAll() override { return false; }
+    bool clear() override { return false; }
+#endif
 
 private:
     mutable ItemInterfaces<RingItemAccessible, RingBox> items_;

@@ -95,6 +95,7 @@ public:
 
 protected:
     void changeEvent(QEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
@@ -107,11 +108,19 @@ private:
     // Every change of the row held, from code or by the items moving under it: the ring is
     // repainted, and assistive technology told when what it shows changed.
     void HoldRow(int row);
+    // Tells assistive technology the row shown when it or its text changed since last told;
+    // with `again`, also when it did not (a key that found no item further on).
+    void TellRowShown(bool again = false);
+    // Tells the item shown as the focus of the focused ring (see TellRowShown).
+    void FocusItemShown();
 
     bool fixedBox_;
     bool held_ = true;  // the row shown is row_, QComboBox's current index is unset
     int row_ = -1;
-    QString told_;  // what the held row showed when assistive technology was last told
+    QString told_;     // what the row shown showed when assistive technology was last told
+    int toldRow_ = -1;  // and which row it was
+    bool focusing_ = false;    // FocusItemShown is on its way
+    int itemFocusTold_ = -1;   // the row FocusItemShown last told as the focus, -1: the ring's own
     mutable QSize hint_;
 };
 

@@ -119,8 +119,12 @@ RingBox::RingBox(bool fixedBox, QWidget* parent) : QComboBox(parent), fixedBox_(
         if (held_) HoldRow(-1);
     });
     // Connected before any other: QComboBox's current index set by another way than this
-    // class's hands the row over.
-    connect(this, &QComboBox::currentIndexChanged, this, [this] { HandOver(); });
+    // class's hands the row over. Then, before the ring's callback runs, assistive technology
+    // hears of the row now shown.
+    connect(this, &QComboBox::currentIndexChanged, this, [this] {
+        HandOver();
+        TellRowShown();
+    });
 }
 
 void RingBox::HandOver() {
@@ -137,17 +141,50 @@ void RingBox::HandOver() {
 void RingBox::HoldRow(int row) {
     row_ = row;
     update();
+    TellRowShown();
+}
+
+void RingBox::TellRowShown(bool again) {
     const QString shown = RowText();
-    if (shown == told_) return;
+    if (!again && shown == told_ && Row() == toldRow_) return;
     told_ = shown;
+    toldRow_ = Row();
     QAccessibleValueChangeEvent changed(this, shown);
     TellAssistiveTechnology(changed);
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+    // Qt before 6.5 gives assistive technology no selection of a ring's items to read the chosen
+    // one from, and tells a change of the description without the text: a screen reader hears of
+    // the change of value and finds nothing to say. The item shown is told as the focus of the
+    // focused ring instead, which a screen reader says, once the change is done (the callback
+    // run, a value shown between two items taken away): the item told is the one shown then.
+    if (hasFocus() && !focusing_ && !ListOpen()) {
+        focusing_ = true;
+        QMetaObject::invokeMethod(this, [this] { FocusItemShown(); }, Qt::QueuedConnection);
+    }
+#endif
+}
+
+void RingBox::FocusItemShown() {
+    focusing_ = false;
+    if (!hasFocus() || ListOpen() || Row() < 0) return;
+    // The item told last is told again as the ring's own focus (a screen reader says nothing of a
+    // focus it is on already), which says the ring with its value.
+    itemFocusTold_ = itemFocusTold_ == Row() ? -1 : Row();
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(itemFocusTold_);
+    TellAssistiveTechnology(focus);
+}
+
+void RingBox::focusInEvent(QFocusEvent* e) {
+    itemFocusTold_ = -1;  // Qt tells the ring's own focus
+    QComboBox::focusInEvent(e);
 }
 
 void RingBox::ShowRow(int row) {
     if (row < 0 || row >= count()) row = -1;
     if (!held_) {
         QComboBox::setCurrentIndex(row);
+        TellRowShown();  // the caller blocks the signals
         return;
     }
     // The refresh sets every ring again each tick: a row already held needs no repaint.
@@ -221,6 +258,15 @@ void RingBox::keyPressEvent(QKeyEvent* e) {
         view()->selectionModel()->setCurrentIndex(model()->index(row - 1, modelColumn(), rootModelIndex()),
                                                   QItemSelectionModel::NoUpdate);
     QComboBox::keyPressEvent(e);
+    // A key that steps through the items and found none further on (Down on the last) says the
+    // value shown again, as a screen reader says where each step leaves the user.
+    switch (e->key()) {
+    case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_PageUp: case Qt::Key_PageDown: case Qt::Key_Home: case Qt::Key_End:
+        if (e->isAccepted() && currentIndex() == row && row >= 0 && !ListOpen()) TellRowShown(true);
+        break;
+    default:
+        break;
+    }
 }
 
 void RingBox::changeEvent(QEvent* e) {
