@@ -120,6 +120,11 @@ struct ChildPlace {
 // The place of the child at `index` of `view`, when `view` is a list or table made here.
 std::optional<ChildPlace> PlaceOfChild(QAccessibleInterface* view, int index);
 
+// The name of the cell at `row`, `column` of a list or table changed (-1 as column: the row's
+// header; -1 as row: the column's header). A tool keeps the names it has read (Orca does, and
+// reads a row from what it kept), and Qt tells it of no changed cell: this tells it.
+void TellTextChanged(QAbstractItemView* view, int row, int column);
+
 // Qt tells assistive technology that a table itself took the focus when the focus comes to it
 // (Tab from another control, an editor closed by Return): a screen reader then says the table,
 // not the cell the user is on. Called as the focus arrives, before Qt's focus event, this holds

@@ -18,6 +18,7 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,24 @@ void Record(QAccessibleEvent* e) {
     QAccessibleInterface* named = e->accessibleInterface();
     told->push_back({e->type(), e->object(), e->child(), named, named ? named->text(QAccessible::Name) : QString(),
                      watched ? watched->text(QAccessible::Name) : QString()});
+}
+
+// What a screen reader keeps of the names it has read (Orca reads a table's row from what it
+// kept): a name read is kept, and a name change told of an object (which carries the new name)
+// renews it. Every name change told is recorded with the name it carried.
+struct Renamed {
+    QAccessibleInterface* named;
+    QString name;
+};
+std::map<QAccessibleInterface*, QString>* kept = nullptr;
+std::vector<Renamed>* renamed = nullptr;
+
+void Renew(QAccessibleEvent* e) {
+    if (e->type() != QAccessible::NameChanged) return;
+    QAccessibleInterface* named = e->accessibleInterface();
+    const QString name = named ? named->text(QAccessible::Name) : QString();
+    renamed->push_back({named, name});
+    if (named) (*kept)[named] = name;
 }
 
 // Whether a screen reader takes the event for what the object holds: its focus, or a change of
@@ -103,6 +122,11 @@ protected:
         });
     }
     void TearDown() override {
+        if (kept) {
+            rt::testing::WatchAccessibility(nullptr);
+            kept = nullptr;
+            renamed = nullptr;
+        }
         if (told) {
             QAccessible::installUpdateHandler(handlerBefore);
             told = nullptr;
@@ -337,6 +361,121 @@ TEST_F(RegisterMapAccessTest, TableCallsAnswerEveryChildInTheTablesOwnNumbering)
     }
     QDBusConnection::disconnectFromPeer(QStringLiteral("tool"));
     delete adaptor;
+}
+
+// The text of every cell a screen reader has read stays what the cell shows, and what the chip
+// holds: each cell whose text changes tells its new text, whatever changes it (a committed bit or
+// "Hex Val" redrawing the rest of its row, the refresh after the map's own "Write" and after "Read
+// All and Update "), and only such cells tell anything.
+TEST_F(RegisterMapAccessTest, EveryCellWhoseTextChangesTellsItsNewTextAndOnlySuch) {
+    using namespace ui::cfgMapJorb_Pan;
+    QTableView* view = ShowMap(MENUBAR_DEVICE_StereoJorb, &PHandleSTRegMap, CFGMAPJorb_REGTABLE);
+    ASSERT_NE(view, nullptr);
+    // The page in front, as the tab control tells it when the user brings it there.
+    TabCallBack(PHandlePanel, tabCtrl, rt::EVENT_ACTIVE_TAB_CHANGE, nullptr, PHandleSTRegMap, 0);
+    Listen(view);
+    std::map<QAccessibleInterface*, QString> read;
+    std::vector<Renamed> changes;
+    kept = &read;
+    renamed = &changes;
+    rt::testing::WatchAccessibility(Renew);
+    QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(view)->tableInterface();
+    ASSERT_NE(table, nullptr);
+    const int rows = table->rowCount(), hexVal = 11, bit0 = 10, bit8 = 2;
+    ASSERT_EQ(table->columnCount(), 12);
+    auto name = [&](int row, int column) { return table->cellAt(row, column)->text(QAccessible::Name); };
+    int r6 = -1;
+    for (int r = 0; r < rows; ++r)
+        if (name(r, 1) == "6") r6 = r;
+    ASSERT_GE(r6, 0);
+
+    // The tool reads every row (as Orca does, moving through the table).
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < table->columnCount(); ++c) read[table->cellAt(r, c)] = name(r, c);
+    // What the map shows of each register row, by the chip: the bits and "Hex Val".
+    auto ChipRow = [&](int row) {
+        const int reg = name(row, 1).toInt();
+        const unsigned v = board->CodecRegister(reg);
+        std::vector<QString> want(table->columnCount());
+        for (int c = bit8; c <= bit0; ++c) want[c] = QString::number((v >> (bit0 - c)) & 1u);
+        want[hexVal] = QStringLiteral("%1").arg(v, 3, 16, QLatin1Char('0')).toUpper();
+        return want;
+    };
+    // Every kept text of the register rows is what the chip holds, and only cells whose text
+    // changed since `before` were told of.
+    auto CheckAgainstChip = [&](const std::map<QAccessibleInterface*, QString>& before, size_t from) {
+        int stale = 0;
+        for (int r = 0; r < rows; ++r) {
+            if (name(r, 0).isEmpty()) continue;
+            const std::vector<QString> want = ChipRow(r);
+            for (int c = bit8; c < table->columnCount(); ++c)
+                if (read[table->cellAt(r, c)] != want[c] && ++stale <= 5)
+                    ADD_FAILURE() << "row " << r << " column " << c << " read \"" << read[table->cellAt(r, c)].toStdString()
+                                  << "\", the chip holds \"" << want[c].toStdString() << "\"";
+        }
+        EXPECT_EQ(stale, 0);
+        int needless = 0;
+        for (size_t k = from; k < changes.size(); ++k) {
+            auto was = before.find(changes[k].named);
+            if ((was == before.end() || was->second == changes[k].named->text(QAccessible::Name)) && ++needless <= 5)
+                ADD_FAILURE() << "told of a cell whose text did not change: \"" << changes[k].name.toStdString() << "\"";
+        }
+        EXPECT_EQ(needless, 0);
+    };
+
+    // Bit 0 of R6 set to 1, committed; then "Hex Val" set to 0, committed.
+    auto before = read;
+    size_t from = changes.size();
+    const unsigned was = board->CodecRegister(6);
+    view->setCurrentIndex(view->model()->index(r6, bit0));
+    view->setFocus(Qt::MouseFocusReason);
+    Key(view, Qt::Key_F2);
+    auto* spin = qobject_cast<QAbstractSpinBox*>(QApplication::focusWidget());
+    ASSERT_NE(spin, nullptr);
+    spin->selectAll();
+    Key(spin, Qt::Key_1, Qt::NoModifier, "1");
+    Key(spin, Qt::Key_Return);
+    ASSERT_TRUE(testsupport::EventLoopUntil([&] { return board->CodecRegister(6) == (was | 1u); }));
+    FocusedCellTold(view, 0);
+    CheckAgainstChip(before, from);
+    EXPECT_EQ(read[table->cellAt(r6, hexVal)], ChipRow(r6)[hexVal]);
+
+    before = read;
+    from = changes.size();
+    view->setCurrentIndex(view->model()->index(r6, hexVal));
+    const size_t focusFrom = events.size();
+    Key(view, Qt::Key_F2);
+    auto* entry = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(entry, nullptr);
+    Key(entry, Qt::Key_0, Qt::NoModifier, "0");
+    Key(entry, Qt::Key_Return);
+    ASSERT_TRUE(testsupport::EventLoopUntil([&] { return board->CodecRegister(6) == 0; }));
+    FocusedCellTold(view, focusFrom);
+    EXPECT_EQ(Reports().back(), (devicetest::Report{0xD4, 0x00, 0x02, 0x0C, 0x00}));
+    CheckAgainstChip(before, from);
+    EXPECT_EQ(read[table->cellAt(r6, bit0)], "0");
+    EXPECT_GT(changes.size(), from + 1);  // "Hex Val" and bit 0 at least
+
+    // The map's own "Write" (R6 = 0x0A5), then the refresh tick.
+    before = read;
+    from = changes.size();
+    rt::SetCtrlVal(PHandleSTRegMap, CFGMAPJorb_NACSTRegAddr, 6);
+    rt::SetCtrlVal(PHandleSTRegMap, CFGMAPJorb_NACSTRegVal, 0x0A5);
+    Press(PHandleSTRegMap, CFGMAPJorb_BACSTRegWrite);
+    Tick(PANEL_STTIMER);
+    ASSERT_EQ(board->CodecRegister(6), 0x0A5);
+    CheckAgainstChip(before, from);
+    EXPECT_EQ(read[table->cellAt(r6, hexVal)], "0A5");
+
+    // The chip changed behind the program (R6 and R9), then "Read All and Update " and the tick.
+    before = read;
+    from = changes.size();
+    board->SetCodecRegister(6, 0x15A);
+    board->SetCodecRegister(9, 0x003);
+    Press(PHandleSTRegMap, CFGMAPJorb_STReadAll);
+    Tick(PANEL_STTIMER);
+    CheckAgainstChip(before, from);
+    EXPECT_EQ(read[table->cellAt(r6, hexVal)], "15A");
 }
 
 }  // namespace
