@@ -80,6 +80,10 @@ protected:
         QTableWidget::focusInEvent(e);
         NameCurrentCellOnFocus(this);
     }
+    void focusOutEvent(QFocusEvent* e) override {
+        FocusLeftView(this);
+        QTableWidget::focusOutEvent(e);
+    }
 };
 
 // What a cell's editor is named for assistive technology: the cell's row and column as their

@@ -478,4 +478,84 @@ TEST_F(RegisterMapAccessTest, EveryCellWhoseTextChangesTellsItsNewTextAndOnlySuc
     EXPECT_EQ(read[table->cellAt(r6, hexVal)], "15A");
 }
 
+// Qt tells of a table taking the focus once the focus change is made, after the program has
+// heard of it; the event loop may turn between the two (a handler of the focus change that waits
+// or reads what is pending). The table is still said by its current cell, never as a whole, and
+// the moves that follow (Ctrl+End, PageUp, Ctrl+Home, PageDown) each name the cell they reach.
+TEST_F(RegisterMapAccessTest, TheFocusNamesTheCellHoweverTheEventLoopTurnsAsItComesAndOnEachMove) {
+    QTableView* view = ShowMap(MENUBAR_DEVICE_StereoJorb, &PHandleSTRegMap, ui::cfgMapJorb_Pan::CFGMAPJorb_REGTABLE);
+    ASSERT_NE(view, nullptr);
+    // Connected before the test's stand-in for Qt (Listen), so that it runs first.
+    int turned = 0;
+    QObject::connect(qApp, &QApplication::focusChanged, view, [&](QWidget*, QWidget* now) {
+        if (now != view) return;
+        ++turned;
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    });
+    Listen(view);
+    QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(view)->tableInterface();
+    ASSERT_NE(table, nullptr);
+    auto cellAt = [&](const Told* f) { return f && f->named ? f->named->tableCellInterface() : nullptr; };
+
+    view->setCurrentIndex(view->model()->index(4, 4));
+    view->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(view->hasFocus());
+    for (auto [key, modifiers] : {std::pair{Qt::Key_Backtab, Qt::ShiftModifier}, std::pair{Qt::Key_Tab, Qt::NoModifier}}) {
+        SCOPED_TRACE("key " + std::to_string(key));
+        Key(view, key == Qt::Key_Tab ? Qt::Key_Backtab : Qt::Key_Tab, key == Qt::Key_Tab ? Qt::ShiftModifier : Qt::NoModifier);
+        ASSERT_FALSE(view->hasFocus());
+        const size_t from = events.size();
+        const int turnedBefore = turned;
+        Key(QApplication::focusWidget(), key, modifiers);
+        ASSERT_TRUE(view->hasFocus());
+        EXPECT_GT(turned, turnedBefore);
+        const Told* focus = FocusedCellTold(view, from);
+        ASSERT_NE(cellAt(focus), nullptr);
+        EXPECT_EQ(cellAt(focus)->rowIndex(), 4);
+        EXPECT_EQ(cellAt(focus)->columnIndex(), 4);
+        EXPECT_EQ(focus->name, "1");
+        // Whatever waited in the event loop has run: nothing more is told of the view as a whole.
+        ASSERT_TRUE(testsupport::EventLoopUntil([&] { return events.size() > from; }));
+        rt::ProcessSystemEvents();
+        EXPECT_FALSE(ToldTheWholeView(view, from));
+    }
+
+    // Moves within the table: each tells the cell it reaches, with what it shows. Qt tells the
+    // table's move of its current cell while a screen reader listens; without one (Qt 6.4 on the
+    // test platform) it is sent here as Qt sends it.
+    QAccessibleInterface* map = QAccessible::queryAccessibleInterface(view);
+    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentChanged, view, [&](const QModelIndex& current) {
+        if (qtTells || !current.isValid() || !view->hasFocus()) return;
+        QAccessibleEvent moved(view, QAccessible::Focus);
+        moved.setChild(map->indexOfChild(table->cellAt(current.row(), current.column())));
+        SendAsQt(&moved);
+    });
+    const int rows = table->rowCount();
+    struct Move {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    for (const Move& m : {Move{Qt::Key_End, Qt::ControlModifier}, Move{Qt::Key_PageUp, Qt::NoModifier},
+                          Move{Qt::Key_Home, Qt::ControlModifier}, Move{Qt::Key_PageDown, Qt::NoModifier},
+                          Move{Qt::Key_End, Qt::ControlModifier}, Move{Qt::Key_PageUp, Qt::NoModifier}}) {
+        SCOPED_TRACE("move " + std::to_string(m.key));
+        const QModelIndex before = view->currentIndex();
+        const size_t from = events.size();
+        Key(view, m.key, m.modifiers);
+        const QModelIndex now = view->currentIndex();
+        ASSERT_NE(now, before);
+        if (m.key == Qt::Key_End) {
+            EXPECT_EQ(now.row(), rows - 1);
+        }
+        const Told* focus = FocusedCellTold(view, from);
+        ASSERT_NE(cellAt(focus), nullptr);
+        EXPECT_EQ(cellAt(focus)->rowIndex(), now.row());
+        EXPECT_EQ(cellAt(focus)->columnIndex(), now.column());
+        EXPECT_EQ(focus->name, now.data(Qt::DisplayRole).toString());
+        rt::ProcessSystemEvents();
+        EXPECT_FALSE(ToldTheWholeView(view, from));
+    }
+}
+
 }  // namespace
