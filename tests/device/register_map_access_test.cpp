@@ -522,13 +522,17 @@ TEST_F(RegisterMapAccessTest, TheFocusNamesTheCellHoweverTheEventLoopTurnsAsItCo
     }
 
     // Moves within the table: each tells the cell it reaches, with what it shows. Qt tells the
-    // table's move of its current cell while a screen reader listens; without one (Qt 6.4 on the
-    // test platform) it is sent here as Qt sends it.
+    // table's move of its current cell (just before this slot runs) while a screen reader listens;
+    // where it told none (the test platform has no screen reader) it is sent here as Qt sends it.
     QAccessibleInterface* map = QAccessible::queryAccessibleInterface(view);
     QObject::connect(view->selectionModel(), &QItemSelectionModel::currentChanged, view, [&](const QModelIndex& current) {
-        if (qtTells || !current.isValid() || !view->hasFocus()) return;
+        if (!current.isValid() || !view->hasFocus()) return;
+        const int child = map->indexOfChild(table->cellAt(current.row(), current.column()));
+        if (!events.empty() && events.back().type == QAccessible::Focus && events.back().object == view &&
+            events.back().child == child)
+            return;
         QAccessibleEvent moved(view, QAccessible::Focus);
-        moved.setChild(map->indexOfChild(table->cellAt(current.row(), current.column())));
+        moved.setChild(child);
         SendAsQt(&moved);
     });
     const int rows = table->rowCount();
