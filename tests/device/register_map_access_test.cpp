@@ -562,4 +562,47 @@ TEST_F(RegisterMapAccessTest, TheFocusNamesTheCellHoweverTheEventLoopTurnsAsItCo
     }
 }
 
+// Choosing the Pykc after the Pykd lays the same table out anew (no rows for the EQ registers,
+// blank rows at the end): every row label and cell a screen reader has read tells its new text.
+TEST_F(RegisterMapAccessTest, ANewLayoutOfTheRowsTellsEveryLabelAndCellItChanges) {
+    using namespace ui::MNRegMap_pan;
+    QTableView* view = ShowMap(MENUBAR_DEVICE_MonoPykd, &PHandleMNRegMap, MNREGMAP_REGTABLE);
+    ASSERT_NE(view, nullptr);
+    std::map<QAccessibleInterface*, QString> read;
+    std::vector<Renamed> changes;
+    kept = &read;
+    renamed = &changes;
+    rt::testing::WatchAccessibility(Renew);
+    QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(view)->tableInterface();
+    ASSERT_NE(table, nullptr);
+    auto header = [&](int row) { return table->cellAt(row, 0)->tableCellInterface()->rowHeaderCells().value(0); };
+    auto readAll = [&] {
+        for (int r = 0; r < table->rowCount(); ++r) {
+            read[header(r)] = header(r)->text(QAccessible::Name);
+            for (int c = 0; c < table->columnCount(); ++c) read[table->cellAt(r, c)] = table->cellAt(r, c)->text(QAccessible::Name);
+        }
+    };
+    readAll();
+    ASSERT_EQ(read[header(13)], "EQ1L");
+
+    for (int menu : {MENUBAR_DEVICE_Mono, MENUBAR_DEVICE_MonoPykd}) {
+        SCOPED_TRACE(menu);
+        const size_t from = changes.size();
+        ASSERT_EQ(ShowMap(menu, &PHandleMNRegMap, MNREGMAP_REGTABLE), view);
+        int stale = 0;
+        for (int r = 0; r < table->rowCount(); ++r) {
+            if (read[header(r)] != header(r)->text(QAccessible::Name) && ++stale <= 5)
+                ADD_FAILURE() << "row " << r << " label read \"" << read[header(r)].toStdString() << "\", shown \""
+                              << header(r)->text(QAccessible::Name).toStdString() << "\"";
+            for (int c = 0; c < table->columnCount(); ++c)
+                if (read[table->cellAt(r, c)] != table->cellAt(r, c)->text(QAccessible::Name) && ++stale <= 5)
+                    ADD_FAILURE() << "row " << r << " column " << c << " read \"" << read[table->cellAt(r, c)].toStdString() << "\"";
+        }
+        EXPECT_EQ(stale, 0);
+        EXPECT_GT(changes.size(), from);
+    }
+    EXPECT_EQ(read[header(13)], "EQ1L");
+    EXPECT_EQ(read[header(55)], "Out_Tie-Off_M");
+}
+
 }  // namespace
