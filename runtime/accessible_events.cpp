@@ -73,6 +73,7 @@ void TellFocusedCell(QAbstractItemView* view) {
     const QModelIndex current = view->currentIndex();
     if (cells && current.isValid() && current.parent() == view->rootIndex())
         focus.setChild(table->indexOfChild(cells->cellAt(current.row(), current.column())));
+    TellChangedNamesNow();
     if (Watch().installed) HandOn(&focus);
     else QAccessible::updateAccessibility(&focus);
 }
@@ -128,6 +129,7 @@ void OnEvent(QAccessibleEvent* event) {
                 return;
             }
     }
+    if (event->type() == QAccessible::Focus) TellChangedNamesNow();
     HandOn(event);
     StandDownWhenIdle();
 }

@@ -122,8 +122,11 @@ std::optional<ChildPlace> PlaceOfChild(QAccessibleInterface* view, int index);
 
 // The name of the cell at `row`, `column` of a list or table changed (-1 as column: the row's
 // header; -1 as row: the column's header). A tool keeps the names it has read (Orca does, and
-// reads a row from what it kept), and Qt tells it of no changed cell: this tells it.
+// reads a row from what it kept), and Qt tells it of no changed cell: this tells it, from the
+// next turn of the event loop on (a few a turn), and TellChangedNamesNow at once: before a focus
+// event, so that a tool told of the focus reads the new names.
 void TellTextChanged(QAbstractItemView* view, int row, int column);
+void TellChangedNamesNow();
 
 // Qt tells assistive technology that a table itself took the focus when the focus comes to it
 // (Tab from another control, an editor closed by Return): a screen reader then says the table,

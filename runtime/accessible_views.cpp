@@ -3,12 +3,16 @@
 
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QTableView>
+#include <QTimer>
 
 #include <algorithm>
+#include <set>
+#include <tuple>
 #include <utility>
 
 namespace rt::detail {
@@ -440,6 +444,55 @@ QList<QAccessibleInterface*> CellAccessible::HeaderCells(Qt::Orientation orienta
 
 QAccessibleInterface* NewItemViewAccessible(QAbstractItemView* view) { return new ItemViewAccessible(view); }
 
+namespace {
+
+// Cells whose new name is still to be told, in the order they changed.
+struct Renamed {
+    QPointer<QAbstractItemView> view;
+    int row, column;
+};
+
+QList<Renamed>& PendingNames() {
+    static QList<Renamed> pending;
+    return pending;
+}
+
+// The cells of PendingNames, each once.
+std::set<std::tuple<const QAbstractItemView*, int, int>>& PendingCells() {
+    static std::set<std::tuple<const QAbstractItemView*, int, int>> cells;
+    return cells;
+}
+
+// Names told in one turn of the event loop at most: each costs the bus a signal, and a refresh
+// that changed every cell a tool has read (a read of every register) would otherwise hold the
+// window for several frames.
+constexpr qsizetype kNamesPerTurn = 96;
+
+void TellPendingNames(qsizetype most) {
+    QList<Renamed>& pending = PendingNames();
+    qsizetype told = 0;
+    while (!pending.isEmpty() && told < most) {
+        const Renamed r = pending.takeFirst();
+        PendingCells().erase({r.view.data(), r.row, r.column});
+        if (!r.view || !r.view->model()) continue;
+        const int rows = r.view->model()->rowCount(r.view->rootIndex()), columns = ShownColumns(r.view);
+        if (r.row >= rows || r.column >= columns) continue;  // gone with a new layout
+        QAccessibleEvent changed(r.view.data(), QAccessible::NameChanged);
+        changed.setChild(ChildIndex(r.view, r.row, r.column));
+        TellAssistiveTechnology(changed);
+        ++told;
+    }
+}
+
+void TellPendingNamesNextTurn() {
+    QTimer::singleShot(0, qApp, [] {
+        TellPendingNames(kNamesPerTurn);
+        if (!PendingNames().isEmpty()) TellPendingNamesNextTurn();
+    });
+}
+
+}  // namespace
+
 void TellTextChanged(QAbstractItemView* view, int row, int column) {
     if (!view || !view->model() || row < -1 || column < -1 || (row < 0 && column < 0)) return;
     if (!Headed(view) && (row < 0 || column < 0)) return;  // a list has no headers
@@ -447,10 +500,14 @@ void TellTextChanged(QAbstractItemView* view, int row, int column) {
     // table filled or rebuilt sends no flood of events nobody needs.
     auto* own = dynamic_cast<ItemViewAccessible*>(QAccessible::queryAccessibleInterface(view));
     if (!own || !own->Made(row, column)) return;
-    QAccessibleEvent changed(view, QAccessible::NameChanged);
-    changed.setChild(ChildIndex(view, row, column));
-    TellAssistiveTechnology(changed);
+    // Told from the next turn of the event loop on, a few at a time, but before any focus event.
+    QList<Renamed>& pending = PendingNames();
+    if (!PendingCells().insert({view, row, column}).second) return;
+    if (pending.isEmpty()) TellPendingNamesNextTurn();
+    pending.append({view, row, column});
 }
+
+void TellChangedNamesNow() { TellPendingNames(PendingNames().size()); }
 
 std::optional<ChildPlace> PlaceOfChild(QAccessibleInterface* view, int index) {
     auto* own = dynamic_cast<ItemViewAccessible*>(view);

@@ -59,6 +59,7 @@ void Record(QAccessibleEvent* e) {
 struct Renamed {
     QAccessibleInterface* named;
     QString name;
+    size_t toldBefore;  // events told before it (see Record)
 };
 std::map<QAccessibleInterface*, QString>* kept = nullptr;
 std::vector<Renamed>* renamed = nullptr;
@@ -67,7 +68,7 @@ void Renew(QAccessibleEvent* e) {
     if (e->type() != QAccessible::NameChanged) return;
     QAccessibleInterface* named = e->accessibleInterface();
     const QString name = named ? named->text(QAccessible::Name) : QString();
-    renamed->push_back({named, name});
+    renamed->push_back({named, name, told ? told->size() : 0});
     if (named) (*kept)[named] = name;
 }
 
@@ -140,6 +141,23 @@ protected:
         QAccessible::UpdateHandler handler = QAccessible::installUpdateHandler(nullptr);
         QAccessible::installUpdateHandler(handler);
         if (handler) handler(e);
+    }
+
+    // Qt tells of a table's move of its current cell (just before this slot runs) while a screen
+    // reader listens; where it told none (the test platform has no screen reader) it is sent here
+    // as Qt sends it.
+    void TellMovesAsQt(QTableView* view) {
+        QObject::connect(view->selectionModel(), &QItemSelectionModel::currentChanged, view, [this, view](const QModelIndex& current) {
+            if (!current.isValid() || !view->hasFocus()) return;
+            QAccessibleInterface* map = QAccessible::queryAccessibleInterface(view);
+            const int child = map->indexOfChild(map->tableInterface()->cellAt(current.row(), current.column()));
+            if (!events.empty() && events.back().type == QAccessible::Focus && events.back().object == view &&
+                events.back().child == child)
+                return;
+            QAccessibleEvent moved(view, QAccessible::Focus);
+            moved.setChild(child);
+            SendAsQt(&moved);
+        });
     }
 
     // The map's table on its page in front, the window active.
@@ -402,8 +420,11 @@ TEST_F(RegisterMapAccessTest, EveryCellWhoseTextChangesTellsItsNewTextAndOnlySuc
         return want;
     };
     // Every kept text of the register rows is what the chip holds, and only cells whose text
-    // changed since `before` were told of.
+    // changed since `before` were told of. The tool hears of the changes as the event loop turns.
     auto CheckAgainstChip = [&](const std::map<QAccessibleInterface*, QString>& before, size_t from) {
+        EXPECT_TRUE(testsupport::EventLoopUntil([&] {
+            return std::all_of(read.begin(), read.end(), [](const auto& r) { return r.second == r.first->text(QAccessible::Name); });
+        }));
         int stale = 0;
         for (int r = 0; r < rows; ++r) {
             if (name(r, 0).isEmpty()) continue;
@@ -436,7 +457,14 @@ TEST_F(RegisterMapAccessTest, EveryCellWhoseTextChangesTellsItsNewTextAndOnlySuc
     Key(spin, Qt::Key_1, Qt::NoModifier, "1");
     Key(spin, Qt::Key_Return);
     ASSERT_TRUE(testsupport::EventLoopUntil([&] { return board->CodecRegister(6) == (was | 1u); }));
-    FocusedCellTold(view, 0);
+    // The row's new texts are told before the focus comes back to the cell, which makes a screen
+    // reader read the row.
+    auto ToldBeforeTheFocus = [&](const Told* focus) {
+        ASSERT_NE(focus, nullptr);
+        const size_t at = static_cast<size_t>(focus - events.data());
+        for (size_t k = from; k < changes.size(); ++k) EXPECT_LE(changes[k].toldBefore, at) << changes[k].name.toStdString();
+    };
+    ToldBeforeTheFocus(FocusedCellTold(view, 0));
     CheckAgainstChip(before, from);
     EXPECT_EQ(read[table->cellAt(r6, hexVal)], ChipRow(r6)[hexVal]);
 
@@ -450,7 +478,7 @@ TEST_F(RegisterMapAccessTest, EveryCellWhoseTextChangesTellsItsNewTextAndOnlySuc
     Key(entry, Qt::Key_0, Qt::NoModifier, "0");
     Key(entry, Qt::Key_Return);
     ASSERT_TRUE(testsupport::EventLoopUntil([&] { return board->CodecRegister(6) == 0; }));
-    FocusedCellTold(view, focusFrom);
+    ToldBeforeTheFocus(FocusedCellTold(view, focusFrom));
     EXPECT_EQ(Reports().back(), (devicetest::Report{0xD4, 0x00, 0x02, 0x0C, 0x00}));
     CheckAgainstChip(before, from);
     EXPECT_EQ(read[table->cellAt(r6, bit0)], "0");
@@ -464,6 +492,18 @@ TEST_F(RegisterMapAccessTest, EveryCellWhoseTextChangesTellsItsNewTextAndOnlySuc
     Press(PHandleSTRegMap, CFGMAPJorb_BACSTRegWrite);
     Tick(PANEL_STTIMER);
     ASSERT_EQ(board->CodecRegister(6), 0x0A5);
+    // The user moves up to R5 and back at once: the row's new texts are told before either move.
+    TellMovesAsQt(view);
+    view->setFocus(Qt::MouseFocusReason);
+    const size_t movesFrom = events.size();
+    Key(view, Qt::Key_Up);
+    Key(view, Qt::Key_Down);
+    ASSERT_NE(FocusedCellTold(view, movesFrom), nullptr);
+    for (size_t k = movesFrom; k < events.size(); ++k)
+        if (events[k].type == QAccessible::Focus && events[k].object == view) {
+            ToldBeforeTheFocus(&events[k]);
+            break;
+        }
     CheckAgainstChip(before, from);
     EXPECT_EQ(read[table->cellAt(r6, hexVal)], "0A5");
 
@@ -521,20 +561,8 @@ TEST_F(RegisterMapAccessTest, TheFocusNamesTheCellHoweverTheEventLoopTurnsAsItCo
         EXPECT_FALSE(ToldTheWholeView(view, from));
     }
 
-    // Moves within the table: each tells the cell it reaches, with what it shows. Qt tells the
-    // table's move of its current cell (just before this slot runs) while a screen reader listens;
-    // where it told none (the test platform has no screen reader) it is sent here as Qt sends it.
-    QAccessibleInterface* map = QAccessible::queryAccessibleInterface(view);
-    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentChanged, view, [&](const QModelIndex& current) {
-        if (!current.isValid() || !view->hasFocus()) return;
-        const int child = map->indexOfChild(table->cellAt(current.row(), current.column()));
-        if (!events.empty() && events.back().type == QAccessible::Focus && events.back().object == view &&
-            events.back().child == child)
-            return;
-        QAccessibleEvent moved(view, QAccessible::Focus);
-        moved.setChild(child);
-        SendAsQt(&moved);
-    });
+    // Moves within the table: each tells the cell it reaches, with what it shows.
+    TellMovesAsQt(view);
     const int rows = table->rowCount();
     struct Move {
         int key;
@@ -589,6 +617,10 @@ TEST_F(RegisterMapAccessTest, ANewLayoutOfTheRowsTellsEveryLabelAndCellItChanges
         SCOPED_TRACE(menu);
         const size_t from = changes.size();
         ASSERT_EQ(ShowMap(menu, &PHandleMNRegMap, MNREGMAP_REGTABLE), view);
+        // The tool hears of the changes as the event loop turns.
+        EXPECT_TRUE(testsupport::EventLoopUntil([&] {
+            return std::all_of(read.begin(), read.end(), [](const auto& r) { return r.second == r.first->text(QAccessible::Name); });
+        }));
         int stale = 0;
         for (int r = 0; r < table->rowCount(); ++r) {
             if (read[header(r)] != header(r)->text(QAccessible::Name) && ++stale <= 5)
