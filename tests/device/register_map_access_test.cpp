@@ -48,6 +48,7 @@ std::vector<Told>* told = nullptr;
 QAccessibleInterface* watched = nullptr;
 
 void Record(QAccessibleEvent* e) {
+    if (!told) return;  // a handler chained to this one after its test
     QAccessibleInterface* named = e->accessibleInterface();
     told->push_back({e->type(), e->object(), e->child(), named, named ? named->text(QAccessible::Name) : QString(),
                      watched ? watched->text(QAccessible::Name) : QString()});
@@ -65,7 +66,7 @@ std::map<QAccessibleInterface*, QString>* kept = nullptr;
 std::vector<Renamed>* renamed = nullptr;
 
 void Renew(QAccessibleEvent* e) {
-    if (e->type() != QAccessible::NameChanged) return;
+    if (!renamed || e->type() != QAccessible::NameChanged) return;
     QAccessibleInterface* named = e->accessibleInterface();
     const QString name = named ? named->text(QAccessible::Name) : QString();
     renamed->push_back({named, name, told ? told->size() : 0});
