@@ -2,7 +2,9 @@
 // - BM_ModelChoice/<model>: the model chosen from another tab set (read-back included);
 // - BM_FullRefresh/<model>/<front>: one refresh-timer tick with the update flag up after every
 //   register changed, and the repaint that follows; front 0 the first tab in front, 1 the register
-//   map (where the slow redraws of the maps run);
+//   map (where the slow redraws of the maps run), 2 the register map with every cell of it read by
+//   an assistive tool before (each cell the tick changes then tells the tool; run under an
+//   accessibility bus with a tool listening, the telling is timed as well);
 // - BM_MemoryAfterEveryModel: resident memory after choosing every model once, and after every
 //   tab of every model has been shown. Run it alone in a fresh process
 //   (--benchmark_filter=Memory), since panels other benchmarks built stay in memory.
@@ -14,8 +16,14 @@
 #include <cstdio>
 #include <vector>
 
+#include <QAccessible>
+#include <QAccessibleTableInterface>
+#include <QTableView>
+#include <QWidget>
+
 #include "bench/bench_support.h"
 #include "panels/AudioCodec_pan.h"
+#include "runtime/testing.h"
 #include "runtime/ui.h"
 #include "shell/handles.h"
 #include "shell/startup.h"
@@ -116,6 +124,18 @@ void BM_FullRefresh(benchmark::State& state) {
         NowPanel = front;
     }
     rt::ProcessSystemEvents();
+    if (state.range(1) == 2) {
+        QWidget* content = rt::testing::PanelContent(*m.regMap);
+        auto* view = content ? content->findChild<QTableView*>() : nullptr;
+        QAccessibleInterface* map = view ? QAccessible::queryAccessibleInterface(view) : nullptr;
+        QAccessibleTableInterface* table = map ? map->tableInterface() : nullptr;
+        if (!table) {
+            state.SkipWithError("no table");
+            return;
+        }
+        for (int r = 0; r < table->rowCount(); ++r)
+            for (int c = 0; c < table->columnCount(); ++c) table->cellAt(r, c)->text(QAccessible::Name);
+    }
     bool flip = false;
     for (auto _ : state) {
         FillRegisters(flip = !flip);
@@ -169,6 +189,7 @@ void EveryModelAndFront(benchmark::internal::Benchmark* b) {
     for (int i = 0; i < static_cast<int>(Models().size()); ++i) {
         b->Args({i, 0});
         if (Models()[i].regMap) b->Args({i, 1});
+        if (Models()[i].regMap) b->Args({i, 2});
     }
 }
 

@@ -13,13 +13,15 @@ namespace rt::detail {
 
 namespace {
 
-// Accessibility events on their way to the bus while a table takes the focus or a cell's editor
+// Accessibility events on their way to the bus while a table has the focus or a cell's editor
 // opens (see NameCurrentCellOnFocus and QuietUntilFocused): an update handler stands in front of
-// the bus only while one of them waits, and hands every other event on unchanged.
+// the bus only while one of them stands, and hands every other event on unchanged. Neither ends
+// by the event loop's turn: a view's stands while it has the focus, an editor's until its focus
+// event or its end, so that no event comes past them however events and turns interleave.
 struct EventWatch {
-    QPointer<QAbstractItemView> viewTakingFocus;  // its next event is its own focus event
-    QList<QPointer<QWidget>> openingEditors;      // not yet focused
-    QAccessible::UpdateHandler before = nullptr;  // the handler in place before ours
+    QList<QPointer<QAbstractItemView>> focusedViews;  // their focus events name a cell
+    QList<QPointer<QWidget>> openingEditors;          // not yet focused
+    QAccessible::UpdateHandler before = nullptr;      // the handler in place before ours
     bool installed = false;
 };
 
@@ -42,9 +44,28 @@ void HandOn(QAccessibleEvent* event) {
     QAccessible::installUpdateHandler(OnEvent);
 }
 
+void StandDownWhenIdle() {
+    EventWatch& w = Watch();
+    w.focusedViews.removeIf([](const QPointer<QAbstractItemView>& v) { return !v || !v->hasFocus(); });
+    w.openingEditors.removeAll(nullptr);
+    if (!w.installed || !w.focusedViews.isEmpty() || !w.openingEditors.isEmpty()) return;
+    // Another handler put in front of ours meanwhile stays where it is.
+    const QAccessible::UpdateHandler current = QAccessible::installUpdateHandler(w.before);
+    if (current != OnEvent) QAccessible::installUpdateHandler(current);
+    w.before = nullptr;
+    w.installed = false;
+}
+
+void StandBy() {
+    EventWatch& w = Watch();
+    const QAccessible::UpdateHandler current = QAccessible::installUpdateHandler(OnEvent);
+    if (!w.installed || current != OnEvent) w.before = current;
+    w.installed = true;
+}
+
 // The focus event of `view` naming its current cell (none: the view itself), if it still has the
-// focus, told through `handler` (none: Qt's own way).
-void TellFocusedCell(QAbstractItemView* view, QAccessible::UpdateHandler handler) {
+// focus, handed on past the watch.
+void TellFocusedCell(QAbstractItemView* view) {
     if (!view->hasFocus()) return;
     QAccessibleEvent focus(view, QAccessible::Focus);
     QAccessibleInterface* table = QAccessible::queryAccessibleInterface(view);
@@ -52,7 +73,8 @@ void TellFocusedCell(QAbstractItemView* view, QAccessible::UpdateHandler handler
     const QModelIndex current = view->currentIndex();
     if (cells && current.isValid() && current.parent() == view->rootIndex())
         focus.setChild(table->indexOfChild(cells->cellAt(current.row(), current.column())));
-    if (handler) handler(&focus);
+    TellChangedNamesNow();
+    if (Watch().installed) HandOn(&focus);
     else QAccessible::updateAccessibility(&focus);
 }
 
@@ -60,12 +82,12 @@ void TellFocusedCell(QAbstractItemView* view, QAccessible::UpdateHandler handler
 // of the row, and waits for the board) runs first, so that what is read is what the table shows.
 // While a callback runs (a popup of it may be open a long while) it is looked at again now and
 // then, not at every turn of the event loop.
-void TellFocusedCellAfterCallbacks(const QPointer<QAbstractItemView>& view, QAccessible::UpdateHandler handler) {
+void TellFocusedCellAfterCallbacks(const QPointer<QAbstractItemView>& view) {
     if (!view) return;
-    auto again = [view, handler] { TellFocusedCellAfterCallbacks(view, handler); };
+    auto again = [view] { TellFocusedCellAfterCallbacks(view); };
     if (HoldingCallbacks()) HoldCallback(again);
     else if (UserInputHeld()) QTimer::singleShot(50, view.data(), again);
-    else TellFocusedCell(view.data(), handler);
+    else TellFocusedCell(view.data());
 }
 
 // What an editor being filled tells of its text and value before it is shown and focused: a
@@ -82,15 +104,6 @@ bool IsTextOrValueEvent(QAccessible::Event type) {
     }
 }
 
-void StandDownWhenIdle() {
-    EventWatch& w = Watch();
-    w.openingEditors.removeAll(nullptr);
-    if (!w.installed || w.viewTakingFocus || !w.openingEditors.isEmpty()) return;
-    QAccessible::installUpdateHandler(w.before);
-    w.before = nullptr;
-    w.installed = false;
-}
-
 void OnEvent(QAccessibleEvent* event) {
     EventWatch& w = Watch();
     QObject* object = event->object();
@@ -105,46 +118,33 @@ void OnEvent(QAccessibleEvent* event) {
         }
         if (IsTextOrValueEvent(event->type())) return;
     }
-    // The focus event of a view that took the focus, naming the whole view, is held back (other
-    // events may come first: Qt 6.11 tells of a view's state and its editors' parents on the
-    // way), and the view tells of its current cell instead once the events already waiting and
-    // the callbacks they start have run.
-    if (w.viewTakingFocus && event->type() == QAccessible::Focus && widget == w.viewTakingFocus.data() &&
-        event->child() < 0) {
-        const QPointer<QAbstractItemView> view = std::exchange(w.viewTakingFocus, nullptr);
-        QMetaObject::invokeMethod(
-            view.data(), [view, handler = w.before] { TellFocusedCellAfterCallbacks(view, handler); }, Qt::QueuedConnection);
-        StandDownWhenIdle();
-        return;
+    // A focus event naming the whole of a view that has the focus (Qt tells one as the focus
+    // comes, after other events on the way in Qt 6.11) is held back, and the view tells of its
+    // current cell instead once the events already waiting and the callbacks they start have run.
+    if (event->type() == QAccessible::Focus && event->child() < 0 && widget) {
+        for (const QPointer<QAbstractItemView>& view : std::as_const(w.focusedViews))
+            if (view.data() == widget && view->hasFocus()) {
+                QMetaObject::invokeMethod(
+                    view.data(), [view] { TellFocusedCellAfterCallbacks(view); }, Qt::QueuedConnection);
+                return;
+            }
     }
+    if (event->type() == QAccessible::Focus) TellChangedNamesNow();
     HandOn(event);
     StandDownWhenIdle();
-}
-
-void StandBy() {
-    EventWatch& w = Watch();
-    if (!w.installed) {
-        w.before = QAccessible::installUpdateHandler(OnEvent);
-        w.installed = true;
-    }
-    // What waits for an event that never comes (the focus moved on at once, an editor never
-    // focused) stops waiting once the event loop runs again.
-    QMetaObject::invokeMethod(
-        qApp,
-        [] {
-            Watch().viewTakingFocus = nullptr;
-            Watch().openingEditors.clear();
-            StandDownWhenIdle();
-        },
-        Qt::QueuedConnection);
 }
 
 }  // namespace
 
 void NameCurrentCellOnFocus(QAbstractItemView* view) {
     if (!view) return;
-    Watch().viewTakingFocus = view;
+    if (!Watch().focusedViews.contains(view)) Watch().focusedViews.append(view);
     StandBy();
+}
+
+void FocusLeftView(QAbstractItemView* view) {
+    Watch().focusedViews.removeAll(view);
+    StandDownWhenIdle();
 }
 
 void QuietUntilFocused(QWidget* editor) {

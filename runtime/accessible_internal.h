@@ -120,17 +120,27 @@ struct ChildPlace {
 // The place of the child at `index` of `view`, when `view` is a list or table made here.
 std::optional<ChildPlace> PlaceOfChild(QAccessibleInterface* view, int index);
 
+// The name of the cell at `row`, `column` of a list or table changed (-1 as column: the row's
+// header; -1 as row: the column's header). A tool keeps the names it has read (Orca does, and
+// reads a row from what it kept), and Qt tells it of no changed cell: this tells it, from the
+// next turn of the event loop on (a few a turn), and TellChangedNamesNow at once: before a focus
+// event, so that a tool told of the focus reads the new names.
+void TellTextChanged(QAbstractItemView* view, int row, int column);
+void TellChangedNamesNow();
+
 // Qt tells assistive technology that a table itself took the focus when the focus comes to it
 // (Tab from another control, an editor closed by Return): a screen reader then says the table,
 // not the cell the user is on. Called as the focus arrives, before Qt's focus event, this holds
-// that event back and tells of the view's current cell in its place once the events already
-// waiting have run, as the view's own events do for a move between cells.
+// back every such event of the view until FocusLeftView, whenever it comes, and tells of the
+// view's current cell in its place once the events already waiting have run, as the view's own
+// events do for a move between cells.
 void NameCurrentCellOnFocus(QAbstractItemView* view);
+void FocusLeftView(QAbstractItemView* view);
 
 // A cell's editor is filled before it is shown and focused, and tells assistive technology of
 // its text then: a screen reader handling that once the editor has the focus takes the editor
 // for the focus without saying it (the cell's name, what the editor holds). Called as the editor
-// is made, the editor's text and value events are dropped until it has the focus.
+// is made, the editor's text and value events are dropped until its focus event (or its end).
 void QuietUntilFocused(QWidget* editor);
 
 // The interfaces of each kind, made for the factory.

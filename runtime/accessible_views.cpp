@@ -3,12 +3,16 @@
 
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QTableView>
+#include <QTimer>
 
 #include <algorithm>
+#include <set>
+#include <tuple>
 #include <utility>
 
 namespace rt::detail {
@@ -25,6 +29,23 @@ namespace {
 // its cells; so the cell at (row, column) is child (row + 1) * (columns + 1) + column + 1, and a
 // screen reader told of a focused cell reads that cell, with its headers.
 class ItemViewAccessible;
+
+// 1 for a table, whose first row and column of children are its headers; 0 for a list.
+int Headed(const QAbstractItemView* view) { return qobject_cast<const QTableView*>(view) ? 1 : 0; }
+
+// The columns of `view` as assistive technology counts them: a list shows its first only.
+int ShownColumns(const QAbstractItemView* view) {
+    const QAbstractItemModel* m = view->model();
+    if (!m) return 0;
+    const int columns = std::max(0, m->columnCount(view->rootIndex()));
+    return qobject_cast<const QListView*>(view) ? std::min(1, columns) : columns;
+}
+
+// The child index of the cell at `row`, `column` of `view` (-1: the header row or column).
+int ChildIndex(const QAbstractItemView* view, int row, int column) {
+    const int headed = Headed(view);
+    return (row + headed) * (ShownColumns(view) + headed) + column + headed;
+}
 
 // A node of an item view with no children of its own (a cell, a header cell): its window and
 // parent are the view's.
@@ -315,10 +336,7 @@ public:
         if (row < 0 || row >= rowCount() || !view()->model() || qobject_cast<QListView*>(view())) return {};
         return view()->model()->headerData(row, Qt::Vertical).toString();
     }
-    int columnCount() const override {
-        QAbstractItemModel* m = view()->model();
-        return m ? std::max(0, qobject_cast<QListView*>(view()) ? std::min(1, m->columnCount(view()->rootIndex())) : m->columnCount(view()->rootIndex())) : 0;
-    }
+    int columnCount() const override { return ShownColumns(view()); }
     int rowCount() const override {
         QAbstractItemModel* m = view()->model();
         return m ? std::max(0, m->rowCount(view()->rootIndex())) : 0;
@@ -372,6 +390,15 @@ public:
         return place;
     }
 
+    // Whether the interface of the cell at `row`, `column` (-1: a header) was made: a tool has
+    // read only what it asked for.
+    bool Made(int row, int column) const {
+        const QAccessible::Id id = row >= 0 && column >= 0 ? cells_.value({row, column})
+                                   : row >= 0              ? headers_.value({Qt::Vertical, row})
+                                                           : headers_.value({Qt::Horizontal, column});
+        return id != 0 && QAccessible::accessibleInterface(id) != nullptr;
+    }
+
     // Selecting from the tool is choosing a cell: its press action does it, as a click does.
     bool selectRow(int) override { return false; }
     bool selectColumn(int) override { return false; }
@@ -380,12 +407,10 @@ public:
     void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
 private:
-    // 1 for a table, whose first row and column of children are its headers; 0 for a list.
-    int Headed() const { return TableView() ? 1 : 0; }
+    int Headed() const { return detail::Headed(view()); }
     // Children in each row of children.
     int Stride() const { return columnCount() + Headed(); }
-    // The child index of the cell at `row`, `column` (-1: the header row or column).
-    int IndexOf(int row, int column) const { return (row + Headed()) * Stride() + column + Headed(); }
+    int IndexOf(int row, int column) const { return ChildIndex(view(), row, column); }
     QModelIndexList SelectedIndexes() const {
         QModelIndexList shown;
         if (QItemSelectionModel* s = view()->selectionModel())
@@ -418,6 +443,71 @@ QList<QAccessibleInterface*> CellAccessible::HeaderCells(Qt::Orientation orienta
 }  // namespace
 
 QAccessibleInterface* NewItemViewAccessible(QAbstractItemView* view) { return new ItemViewAccessible(view); }
+
+namespace {
+
+// Cells whose new name is still to be told, in the order they changed.
+struct Renamed {
+    QPointer<QAbstractItemView> view;
+    int row, column;
+};
+
+QList<Renamed>& PendingNames() {
+    static QList<Renamed> pending;
+    return pending;
+}
+
+// The cells of PendingNames, each once.
+std::set<std::tuple<const QAbstractItemView*, int, int>>& PendingCells() {
+    static std::set<std::tuple<const QAbstractItemView*, int, int>> cells;
+    return cells;
+}
+
+// Names told in one turn of the event loop at most: each costs the bus a signal, and a refresh
+// that changed every cell a tool has read (a read of every register) would otherwise hold the
+// window for several frames.
+constexpr qsizetype kNamesPerTurn = 96;
+
+void TellPendingNames(qsizetype most) {
+    QList<Renamed>& pending = PendingNames();
+    qsizetype told = 0;
+    while (!pending.isEmpty() && told < most) {
+        const Renamed r = pending.takeFirst();
+        PendingCells().erase({r.view.data(), r.row, r.column});
+        if (!r.view || !r.view->model()) continue;
+        const int rows = r.view->model()->rowCount(r.view->rootIndex()), columns = ShownColumns(r.view);
+        if (r.row >= rows || r.column >= columns) continue;  // gone with a new layout
+        QAccessibleEvent changed(r.view.data(), QAccessible::NameChanged);
+        changed.setChild(ChildIndex(r.view, r.row, r.column));
+        TellAssistiveTechnology(changed);
+        ++told;
+    }
+}
+
+void TellPendingNamesNextTurn() {
+    QTimer::singleShot(0, qApp, [] {
+        TellPendingNames(kNamesPerTurn);
+        if (!PendingNames().isEmpty()) TellPendingNamesNextTurn();
+    });
+}
+
+}  // namespace
+
+void TellTextChanged(QAbstractItemView* view, int row, int column) {
+    if (!view || !view->model() || row < -1 || column < -1 || (row < 0 && column < 0)) return;
+    if (!Headed(view) && (row < 0 || column < 0)) return;  // a list has no headers
+    // A cell no tool has asked for has no name kept anywhere: nothing is told of it, so that a
+    // table filled or rebuilt sends no flood of events nobody needs.
+    auto* own = dynamic_cast<ItemViewAccessible*>(QAccessible::queryAccessibleInterface(view));
+    if (!own || !own->Made(row, column)) return;
+    // Told from the next turn of the event loop on, a few at a time, but before any focus event.
+    QList<Renamed>& pending = PendingNames();
+    if (!PendingCells().insert({view, row, column}).second) return;
+    if (pending.isEmpty()) TellPendingNamesNextTurn();
+    pending.append({view, row, column});
+}
+
+void TellChangedNamesNow() { TellPendingNames(PendingNames().size()); }
 
 std::optional<ChildPlace> PlaceOfChild(QAccessibleInterface* view, int index) {
     auto* own = dynamic_cast<ItemViewAccessible*>(view);

@@ -80,6 +80,10 @@ protected:
         QTableWidget::focusInEvent(e);
         NameCurrentCellOnFocus(this);
     }
+    void focusOutEvent(QFocusEvent* e) override {
+        FocusLeftView(this);
+        QTableWidget::focusOutEvent(e);
+    }
 };
 
 // What a cell's editor is named for assistive technology: the cell's row and column as their
@@ -193,8 +197,11 @@ public:
         QVariant old = index.data(kValueRole);
         bool changed = IsNumeric(*col) ? old.toDouble() != v.num : old.toString() != Q(v.str);
         if (!changed) return;
+        const QString before = index.data(Qt::DisplayRole).toString();
         model->setData(index, IsNumeric(*col) ? QVariant(v.num) : QVariant(Q(v.str)), kValueRole);
         model->setData(index, IsNumeric(*col) ? CellText(*col, v.num) : Q(v.str), Qt::DisplayRole);
+        if (index.data(Qt::DisplayRole).toString() != before)
+            TellTextChanged(static_cast<TableWidget*>(parent()), index.row(), index.column());
         int panel = panel_, control = control_, row = index.row() + 1, column = index.column() + 1;
         QMetaObject::invokeMethod(parent(), [panel, control, row, column] {
             FireControl(panel, control, EVENT_VAL_CHANGED, row, column);
@@ -212,6 +219,13 @@ private:
     int panel_;
     int control_;
 };
+
+// What assistive technology reads for the header of a 0-based row: the text given for it, else
+// its label.
+QString RowHeaderName(const QTableWidget& t, int row) {
+    const QString read = t.model()->headerData(row, Qt::Vertical, Qt::AccessibleTextRole).toString();
+    return read.isEmpty() ? t.model()->headerData(row, Qt::Vertical, Qt::DisplayRole).toString() : read;
+}
 
 QTableWidget* TableOf(int panel, int control, Control** out, int* err) {
     Control* c = FindControl(panel, control, err);
@@ -371,6 +385,7 @@ int SetCell(int panel, int control, Point cell, const Value& v) {
         const Column& col = c.columns[cell.x - 1];
         if (col.picture) return UIEInvalidControlType;
         QSignalBlocker b(&t);
+        const QString before = item.text();
         if (IsNumeric(col)) {
             double d;
             if (!AsNumber(v, &d)) return UIEBadValue;
@@ -379,6 +394,7 @@ int SetCell(int panel, int control, Point cell, const Value& v) {
         } else {
             StoreCell(&item, col, Value::Text(AsText(v, DataType::String, 0)));
         }
+        if (item.text() != before) TellTextChanged(&t, cell.y - 1, cell.x - 1);
         return 0;
     });
 }
@@ -430,7 +446,9 @@ int SetTableRowLabel(int panel, int control, int row, const char* label) {
     return WithTable(panel, control, [&](Control&, QTableWidget& t) {
         if (row < 1 || row > t.rowCount()) return UIEIndexOutOfRange;
         QSignalBlocker b(&t);
+        const QString before = RowHeaderName(t, row - 1);
         t.setVerticalHeaderItem(row - 1, new QTableWidgetItem(QString::fromUtf8(label ? label : "")));
+        if (RowHeaderName(t, row - 1) != before) TellTextChanged(&t, row - 1, -1);
         return 0;
     });
 }
@@ -439,12 +457,14 @@ int SetTableRowAccessibleName(int panel, int control, int row, const char* name)
     return WithTable(panel, control, [&](Control&, QTableWidget& t) {
         if (row < 1 || row > t.rowCount()) return UIEIndexOutOfRange;
         QSignalBlocker b(&t);
+        const QString before = RowHeaderName(t, row - 1);
         QTableWidgetItem* h = t.verticalHeaderItem(row - 1);
         if (!h) {
             h = new QTableWidgetItem(QString::number(row));
             t.setVerticalHeaderItem(row - 1, h);
         }
         h->setData(Qt::AccessibleTextRole, QString::fromUtf8(name ? name : ""));
+        if (RowHeaderName(t, row - 1) != before) TellTextChanged(&t, row - 1, -1);
         return 0;
     });
 }

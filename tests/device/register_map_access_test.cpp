@@ -18,6 +18,7 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -47,9 +48,29 @@ std::vector<Told>* told = nullptr;
 QAccessibleInterface* watched = nullptr;
 
 void Record(QAccessibleEvent* e) {
+    if (!told) return;  // a handler chained to this one after its test
     QAccessibleInterface* named = e->accessibleInterface();
     told->push_back({e->type(), e->object(), e->child(), named, named ? named->text(QAccessible::Name) : QString(),
                      watched ? watched->text(QAccessible::Name) : QString()});
+}
+
+// What a screen reader keeps of the names it has read (Orca reads a table's row from what it
+// kept): a name read is kept, and a name change told of an object (which carries the new name)
+// renews it. Every name change told is recorded with the name it carried.
+struct Renamed {
+    QAccessibleInterface* named;
+    QString name;
+    size_t toldBefore;  // events told before it (see Record)
+};
+std::map<QAccessibleInterface*, QString>* kept = nullptr;
+std::vector<Renamed>* renamed = nullptr;
+
+void Renew(QAccessibleEvent* e) {
+    if (!renamed || e->type() != QAccessible::NameChanged) return;
+    QAccessibleInterface* named = e->accessibleInterface();
+    const QString name = named ? named->text(QAccessible::Name) : QString();
+    renamed->push_back({named, name, told ? told->size() : 0});
+    if (named) (*kept)[named] = name;
 }
 
 // Whether a screen reader takes the event for what the object holds: its focus, or a change of
@@ -103,6 +124,11 @@ protected:
         });
     }
     void TearDown() override {
+        if (kept) {
+            rt::testing::WatchAccessibility(nullptr);
+            kept = nullptr;
+            renamed = nullptr;
+        }
         if (told) {
             QAccessible::installUpdateHandler(handlerBefore);
             told = nullptr;
@@ -116,6 +142,23 @@ protected:
         QAccessible::UpdateHandler handler = QAccessible::installUpdateHandler(nullptr);
         QAccessible::installUpdateHandler(handler);
         if (handler) handler(e);
+    }
+
+    // Qt tells of a table's move of its current cell (just before this slot runs) while a screen
+    // reader listens; where it told none (the test platform has no screen reader) it is sent here
+    // as Qt sends it.
+    void TellMovesAsQt(QTableView* view) {
+        QObject::connect(view->selectionModel(), &QItemSelectionModel::currentChanged, view, [this, view](const QModelIndex& current) {
+            if (!current.isValid() || !view->hasFocus()) return;
+            QAccessibleInterface* map = QAccessible::queryAccessibleInterface(view);
+            const int child = map->indexOfChild(map->tableInterface()->cellAt(current.row(), current.column()));
+            if (!events.empty() && events.back().type == QAccessible::Focus && events.back().object == view &&
+                events.back().child == child)
+                return;
+            QAccessibleEvent moved(view, QAccessible::Focus);
+            moved.setChild(child);
+            SendAsQt(&moved);
+        });
     }
 
     // The map's table on its page in front, the window active.
@@ -337,6 +380,262 @@ TEST_F(RegisterMapAccessTest, TableCallsAnswerEveryChildInTheTablesOwnNumbering)
     }
     QDBusConnection::disconnectFromPeer(QStringLiteral("tool"));
     delete adaptor;
+}
+
+// The text of every cell a screen reader has read stays what the cell shows, and what the chip
+// holds: each cell whose text changes tells its new text, whatever changes it (a committed bit or
+// "Hex Val" redrawing the rest of its row, the refresh after the map's own "Write" and after "Read
+// All and Update "), and only such cells tell anything.
+TEST_F(RegisterMapAccessTest, EveryCellWhoseTextChangesTellsItsNewTextAndOnlySuch) {
+    using namespace ui::cfgMapJorb_Pan;
+    QTableView* view = ShowMap(MENUBAR_DEVICE_StereoJorb, &PHandleSTRegMap, CFGMAPJorb_REGTABLE);
+    ASSERT_NE(view, nullptr);
+    // The page in front, as the tab control tells it when the user brings it there.
+    TabCallBack(PHandlePanel, tabCtrl, rt::EVENT_ACTIVE_TAB_CHANGE, nullptr, PHandleSTRegMap, 0);
+    Listen(view);
+    std::map<QAccessibleInterface*, QString> read;
+    std::vector<Renamed> changes;
+    kept = &read;
+    renamed = &changes;
+    rt::testing::WatchAccessibility(Renew);
+    QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(view)->tableInterface();
+    ASSERT_NE(table, nullptr);
+    const int rows = table->rowCount(), hexVal = 11, bit0 = 10, bit8 = 2;
+    ASSERT_EQ(table->columnCount(), 12);
+    auto name = [&](int row, int column) { return table->cellAt(row, column)->text(QAccessible::Name); };
+    int r6 = -1;
+    for (int r = 0; r < rows; ++r)
+        if (name(r, 1) == "6") r6 = r;
+    ASSERT_GE(r6, 0);
+
+    // The tool reads every row (as Orca does, moving through the table).
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < table->columnCount(); ++c) read[table->cellAt(r, c)] = name(r, c);
+    // What the map shows of each register row, by the chip: the bits and "Hex Val".
+    auto ChipRow = [&](int row) {
+        const int reg = name(row, 1).toInt();
+        const unsigned v = board->CodecRegister(reg);
+        std::vector<QString> want(table->columnCount());
+        for (int c = bit8; c <= bit0; ++c) want[c] = QString::number((v >> (bit0 - c)) & 1u);
+        want[hexVal] = QStringLiteral("%1").arg(v, 3, 16, QLatin1Char('0')).toUpper();
+        return want;
+    };
+    // Every kept text of the register rows is what the chip holds, and only cells whose text
+    // changed since `before` were told of. The tool hears of the changes as the event loop turns.
+    auto CheckAgainstChip = [&](const std::map<QAccessibleInterface*, QString>& before, size_t from) {
+        EXPECT_TRUE(testsupport::EventLoopUntil([&] {
+            return std::all_of(read.begin(), read.end(), [](const auto& r) { return r.second == r.first->text(QAccessible::Name); });
+        }));
+        int stale = 0;
+        for (int r = 0; r < rows; ++r) {
+            if (name(r, 0).isEmpty()) continue;
+            const std::vector<QString> want = ChipRow(r);
+            for (int c = bit8; c < table->columnCount(); ++c)
+                if (read[table->cellAt(r, c)] != want[c] && ++stale <= 5)
+                    ADD_FAILURE() << "row " << r << " column " << c << " read \"" << read[table->cellAt(r, c)].toStdString()
+                                  << "\", the chip holds \"" << want[c].toStdString() << "\"";
+        }
+        EXPECT_EQ(stale, 0);
+        int needless = 0;
+        for (size_t k = from; k < changes.size(); ++k) {
+            auto was = before.find(changes[k].named);
+            if ((was == before.end() || was->second == changes[k].named->text(QAccessible::Name)) && ++needless <= 5)
+                ADD_FAILURE() << "told of a cell whose text did not change: \"" << changes[k].name.toStdString() << "\"";
+        }
+        EXPECT_EQ(needless, 0);
+    };
+
+    // Bit 0 of R6 set to 1, committed; then "Hex Val" set to 0, committed.
+    auto before = read;
+    size_t from = changes.size();
+    const unsigned was = board->CodecRegister(6);
+    view->setCurrentIndex(view->model()->index(r6, bit0));
+    view->setFocus(Qt::MouseFocusReason);
+    Key(view, Qt::Key_F2);
+    auto* spin = qobject_cast<QAbstractSpinBox*>(QApplication::focusWidget());
+    ASSERT_NE(spin, nullptr);
+    spin->selectAll();
+    Key(spin, Qt::Key_1, Qt::NoModifier, "1");
+    Key(spin, Qt::Key_Return);
+    ASSERT_TRUE(testsupport::EventLoopUntil([&] { return board->CodecRegister(6) == (was | 1u); }));
+    // The row's new texts are told before the focus comes back to the cell, which makes a screen
+    // reader read the row.
+    auto ToldBeforeTheFocus = [&](const Told* focus) {
+        ASSERT_NE(focus, nullptr);
+        const size_t at = static_cast<size_t>(focus - events.data());
+        for (size_t k = from; k < changes.size(); ++k) EXPECT_LE(changes[k].toldBefore, at) << changes[k].name.toStdString();
+    };
+    ToldBeforeTheFocus(FocusedCellTold(view, 0));
+    CheckAgainstChip(before, from);
+    EXPECT_EQ(read[table->cellAt(r6, hexVal)], ChipRow(r6)[hexVal]);
+
+    before = read;
+    from = changes.size();
+    view->setCurrentIndex(view->model()->index(r6, hexVal));
+    const size_t focusFrom = events.size();
+    Key(view, Qt::Key_F2);
+    auto* entry = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(entry, nullptr);
+    Key(entry, Qt::Key_0, Qt::NoModifier, "0");
+    Key(entry, Qt::Key_Return);
+    ASSERT_TRUE(testsupport::EventLoopUntil([&] { return board->CodecRegister(6) == 0; }));
+    ToldBeforeTheFocus(FocusedCellTold(view, focusFrom));
+    EXPECT_EQ(Reports().back(), (devicetest::Report{0xD4, 0x00, 0x02, 0x0C, 0x00}));
+    CheckAgainstChip(before, from);
+    EXPECT_EQ(read[table->cellAt(r6, bit0)], "0");
+    EXPECT_GT(changes.size(), from + 1);  // "Hex Val" and bit 0 at least
+
+    // The map's own "Write" (R6 = 0x0A5), then the refresh tick.
+    before = read;
+    from = changes.size();
+    rt::SetCtrlVal(PHandleSTRegMap, CFGMAPJorb_NACSTRegAddr, 6);
+    rt::SetCtrlVal(PHandleSTRegMap, CFGMAPJorb_NACSTRegVal, 0x0A5);
+    Press(PHandleSTRegMap, CFGMAPJorb_BACSTRegWrite);
+    Tick(PANEL_STTIMER);
+    ASSERT_EQ(board->CodecRegister(6), 0x0A5);
+    // The user moves up to R5 and back at once: the row's new texts are told before either move.
+    TellMovesAsQt(view);
+    view->setFocus(Qt::MouseFocusReason);
+    const size_t movesFrom = events.size();
+    Key(view, Qt::Key_Up);
+    Key(view, Qt::Key_Down);
+    ASSERT_NE(FocusedCellTold(view, movesFrom), nullptr);
+    for (size_t k = movesFrom; k < events.size(); ++k)
+        if (events[k].type == QAccessible::Focus && events[k].object == view) {
+            ToldBeforeTheFocus(&events[k]);
+            break;
+        }
+    CheckAgainstChip(before, from);
+    EXPECT_EQ(read[table->cellAt(r6, hexVal)], "0A5");
+
+    // The chip changed behind the program (R6 and R9), then "Read All and Update " and the tick.
+    before = read;
+    from = changes.size();
+    board->SetCodecRegister(6, 0x15A);
+    board->SetCodecRegister(9, 0x003);
+    Press(PHandleSTRegMap, CFGMAPJorb_STReadAll);
+    Tick(PANEL_STTIMER);
+    CheckAgainstChip(before, from);
+    EXPECT_EQ(read[table->cellAt(r6, hexVal)], "15A");
+}
+
+// Qt tells of a table taking the focus once the focus change is made, after the program has
+// heard of it; the event loop may turn between the two (a handler of the focus change that waits
+// or reads what is pending). The table is still said by its current cell, never as a whole, and
+// the moves that follow (Ctrl+End, PageUp, Ctrl+Home, PageDown) each name the cell they reach.
+TEST_F(RegisterMapAccessTest, TheFocusNamesTheCellHoweverTheEventLoopTurnsAsItComesAndOnEachMove) {
+    QTableView* view = ShowMap(MENUBAR_DEVICE_StereoJorb, &PHandleSTRegMap, ui::cfgMapJorb_Pan::CFGMAPJorb_REGTABLE);
+    ASSERT_NE(view, nullptr);
+    // Connected before the test's stand-in for Qt (Listen), so that it runs first.
+    int turned = 0;
+    QObject::connect(qApp, &QApplication::focusChanged, view, [&](QWidget*, QWidget* now) {
+        if (now != view) return;
+        ++turned;
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    });
+    Listen(view);
+    QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(view)->tableInterface();
+    ASSERT_NE(table, nullptr);
+    auto cellAt = [&](const Told* f) { return f && f->named ? f->named->tableCellInterface() : nullptr; };
+
+    view->setCurrentIndex(view->model()->index(4, 4));
+    view->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(view->hasFocus());
+    for (auto [key, modifiers] : {std::pair{Qt::Key_Backtab, Qt::ShiftModifier}, std::pair{Qt::Key_Tab, Qt::NoModifier}}) {
+        SCOPED_TRACE("key " + std::to_string(key));
+        Key(view, key == Qt::Key_Tab ? Qt::Key_Backtab : Qt::Key_Tab, key == Qt::Key_Tab ? Qt::ShiftModifier : Qt::NoModifier);
+        ASSERT_FALSE(view->hasFocus());
+        const size_t from = events.size();
+        const int turnedBefore = turned;
+        Key(QApplication::focusWidget(), key, modifiers);
+        ASSERT_TRUE(view->hasFocus());
+        EXPECT_GT(turned, turnedBefore);
+        const Told* focus = FocusedCellTold(view, from);
+        ASSERT_NE(cellAt(focus), nullptr);
+        EXPECT_EQ(cellAt(focus)->rowIndex(), 4);
+        EXPECT_EQ(cellAt(focus)->columnIndex(), 4);
+        EXPECT_EQ(focus->name, "1");
+        // Whatever waited in the event loop has run: nothing more is told of the view as a whole.
+        ASSERT_TRUE(testsupport::EventLoopUntil([&] { return events.size() > from; }));
+        rt::ProcessSystemEvents();
+        EXPECT_FALSE(ToldTheWholeView(view, from));
+    }
+
+    // Moves within the table: each tells the cell it reaches, with what it shows.
+    TellMovesAsQt(view);
+    const int rows = table->rowCount();
+    struct Move {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    for (const Move& m : {Move{Qt::Key_End, Qt::ControlModifier}, Move{Qt::Key_PageUp, Qt::NoModifier},
+                          Move{Qt::Key_Home, Qt::ControlModifier}, Move{Qt::Key_PageDown, Qt::NoModifier},
+                          Move{Qt::Key_End, Qt::ControlModifier}, Move{Qt::Key_PageUp, Qt::NoModifier}}) {
+        SCOPED_TRACE("move " + std::to_string(m.key));
+        const QModelIndex before = view->currentIndex();
+        const size_t from = events.size();
+        Key(view, m.key, m.modifiers);
+        const QModelIndex now = view->currentIndex();
+        ASSERT_NE(now, before);
+        if (m.key == Qt::Key_End) {
+            EXPECT_EQ(now.row(), rows - 1);
+        }
+        const Told* focus = FocusedCellTold(view, from);
+        ASSERT_NE(cellAt(focus), nullptr);
+        EXPECT_EQ(cellAt(focus)->rowIndex(), now.row());
+        EXPECT_EQ(cellAt(focus)->columnIndex(), now.column());
+        EXPECT_EQ(focus->name, now.data(Qt::DisplayRole).toString());
+        rt::ProcessSystemEvents();
+        EXPECT_FALSE(ToldTheWholeView(view, from));
+    }
+}
+
+// Choosing the Pykc after the Pykd lays the same table out anew (no rows for the EQ registers,
+// blank rows at the end): every row label and cell a screen reader has read tells its new text.
+TEST_F(RegisterMapAccessTest, ANewLayoutOfTheRowsTellsEveryLabelAndCellItChanges) {
+    using namespace ui::MNRegMap_pan;
+    QTableView* view = ShowMap(MENUBAR_DEVICE_MonoPykd, &PHandleMNRegMap, MNREGMAP_REGTABLE);
+    ASSERT_NE(view, nullptr);
+    std::map<QAccessibleInterface*, QString> read;
+    std::vector<Renamed> changes;
+    kept = &read;
+    renamed = &changes;
+    rt::testing::WatchAccessibility(Renew);
+    QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(view)->tableInterface();
+    ASSERT_NE(table, nullptr);
+    auto header = [&](int row) { return table->cellAt(row, 0)->tableCellInterface()->rowHeaderCells().value(0); };
+    auto readAll = [&] {
+        for (int r = 0; r < table->rowCount(); ++r) {
+            read[header(r)] = header(r)->text(QAccessible::Name);
+            for (int c = 0; c < table->columnCount(); ++c) read[table->cellAt(r, c)] = table->cellAt(r, c)->text(QAccessible::Name);
+        }
+    };
+    readAll();
+    ASSERT_EQ(read[header(13)], "EQ1L");
+
+    for (int menu : {MENUBAR_DEVICE_Mono, MENUBAR_DEVICE_MonoPykd}) {
+        SCOPED_TRACE(menu);
+        const size_t from = changes.size();
+        ASSERT_EQ(ShowMap(menu, &PHandleMNRegMap, MNREGMAP_REGTABLE), view);
+        // The tool hears of the changes as the event loop turns.
+        EXPECT_TRUE(testsupport::EventLoopUntil([&] {
+            return std::all_of(read.begin(), read.end(), [](const auto& r) { return r.second == r.first->text(QAccessible::Name); });
+        }));
+        int stale = 0;
+        for (int r = 0; r < table->rowCount(); ++r) {
+            if (read[header(r)] != header(r)->text(QAccessible::Name) && ++stale <= 5)
+                ADD_FAILURE() << "row " << r << " label read \"" << read[header(r)].toStdString() << "\", shown \""
+                              << header(r)->text(QAccessible::Name).toStdString() << "\"";
+            for (int c = 0; c < table->columnCount(); ++c)
+                if (read[table->cellAt(r, c)] != table->cellAt(r, c)->text(QAccessible::Name) && ++stale <= 5)
+                    ADD_FAILURE() << "row " << r << " column " << c << " read \"" << read[table->cellAt(r, c)].toStdString() << "\"";
+        }
+        EXPECT_EQ(stale, 0);
+        EXPECT_GT(changes.size(), from);
+    }
+    EXPECT_EQ(read[header(13)], "EQ1L");
+    EXPECT_EQ(read[header(55)], "Out_Tie-Off_M");
 }
 
 }  // namespace
