@@ -41,6 +41,18 @@ namespace {
 
 class Loading : public RuntimeTest {};
 
+// Shows Qt's own file dialog at `at` on the screen with "myset" in its file name entry, and gives
+// that entry (none when the dialog did not come there).
+QLineEdit* ShowNamingMyset(QFileDialog& files, QPoint at) {
+    files.setOption(QFileDialog::DontUseNativeDialog, true);
+    files.show();
+    files.move(at);
+    auto* fileName = files.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!testsupport::EventLoopUntil([&] { return files.pos() == at; }) || !fileName) return nullptr;
+    fileName->setText(QStringLiteral("myset"));
+    return fileName;
+}
+
 std::string With(const std::string& controls) {
     return R"({"file": "bad.uir", "panels": [ {"resource": 1, "constant": "P", "width": 100, "height": 100,
               "controls": [ )" + controls + R"( ] } ] })";
@@ -410,13 +422,8 @@ TEST_F(Loading, TheBusGuardRefusesCallsTheAdaptorCannotReadAndKeepsTextRangesWit
     EXPECT_EQ(within(hex, {0, 0, 10, 10}, 0, 0, 0), Ranges{});
     // The file name entry of a file dialog: window coordinates count from the dialog.
     QFileDialog files(window, QStringLiteral("Export"));
-    files.setOption(QFileDialog::DontUseNativeDialog, true);
-    files.show();
-    files.move(700, 450);
-    ASSERT_TRUE(testsupport::EventLoopUntil([&] { return files.pos() == QPoint(700, 450); }));
-    auto* fileName = files.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QLineEdit* fileName = ShowNamingMyset(files, QPoint(700, 450));
     ASSERT_NE(fileName, nullptr);
-    fileName->setText(QStringLiteral("myset"));
     QAccessibleInterface* named = QAccessible::queryAccessibleInterface(fileName);
     const QRect nameOnScreen(fileName->mapToGlobal(QPoint()), fileName->size());
     const QRect nameInDialog(fileName->mapTo(&files, QPoint()), fileName->size());
@@ -459,13 +466,8 @@ TEST_F(Loading, EveryCallCountsEachCoordinateTypeFromTheSameOrigin) {
     window->move(150, 120);
     ASSERT_TRUE(testsupport::EventLoopUntil([&] { return window->pos() == QPoint(150, 120); }));
     QFileDialog files(window, QStringLiteral("Export"));
-    files.setOption(QFileDialog::DontUseNativeDialog, true);
-    files.show();
-    files.move(430, 260);
-    ASSERT_TRUE(testsupport::EventLoopUntil([&] { return files.pos() == QPoint(430, 260); }));
-    auto* fileName = files.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QLineEdit* fileName = ShowNamingMyset(files, QPoint(430, 260));
     ASSERT_NE(fileName, nullptr);
-    fileName->setText(QStringLiteral("myset"));
     auto* cancel = files.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel);
     ASSERT_NE(cancel, nullptr);
     auto* picture = new QLabel(window);
