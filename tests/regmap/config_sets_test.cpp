@@ -1,6 +1,8 @@
 // The configuration-set file operations on real files in a fresh project directory, with the
 // emulated board receiving the loads.
 #include <gmock/gmock.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -358,6 +360,104 @@ TEST_F(ConfigSetsTest, FarTooLargeSetFileIsRefusedUnreadAndKept) {
               0u) << Messages()[0];
     EXPECT_EQ(cfgtest::FileStamp(file), full);
     EXPECT_EQ(ListItems(PHandleSTPath, jorb::CFGPATHJorb_STD_CFG).size(), listed);
+}
+
+// Holds the process's file size limit at `bytes` while it lives and counts the writes that tried
+// to carry a file past it (each raises SIGXFSZ, caught here): a writer that stops at that limit
+// never makes one, whatever it does with its temporary afterwards.
+class FileSizeCeiling {
+public:
+    explicit FileSizeCeiling(rlim_t bytes) {
+        passed = 0;
+        struct sigaction count {};
+        count.sa_handler = [](int) { passed = passed + 1; };
+        sigemptyset(&count.sa_mask);
+        EXPECT_EQ(sigaction(SIGXFSZ, &count, &oldAction_), 0);
+        EXPECT_EQ(getrlimit(RLIMIT_FSIZE, &old_), 0);
+        rlimit ceiling = old_;
+        ceiling.rlim_cur = bytes;
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &ceiling), 0);
+    }
+    ~FileSizeCeiling() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        sigaction(SIGXFSZ, &oldAction_, nullptr);
+    }
+    FileSizeCeiling(const FileSizeCeiling&) = delete;
+    FileSizeCeiling& operator=(const FileSizeCeiling&) = delete;
+    static int Passed() { return passed; }
+
+private:
+    static inline volatile sig_atomic_t passed = 0;
+    rlimit old_{};
+    struct sigaction oldAction_ {};
+};
+
+// The set-file writer and reader hold the same limit to the byte: a save that makes a file of
+// exactly the limit is written and read back; one byte more is refused before anything of it
+// passes the limit on disk, the file kept; and the reader refuses a file of that size.
+TEST_F(ConfigSetsTest, SetFileWriterAndReaderShareTheLimitToTheByte) {
+    namespace jorb = ui::cfgPathJorb_pan;
+    const fs::path file = File("STconfig.dat");
+    const uint64_t limit = kConfigFileLimit.bytes;
+    auto add = [&] {
+        ask.Clear();
+        Menu(MENUBAR_DEVICE_StereoJorb);  // the file read afresh
+        ASSERT_THAT(Messages(), ::testing::IsEmpty());
+        ask.QueuePrompt("Mine");
+        rt::CallCtrlCallback(PHandleSTPath, jorb::CFGPATHJorb_ADD_CFG, rt::EVENT_COMMIT, 0, 0);
+    };
+    auto set = [](const std::string& name) {
+        return Crlf(cfgtest::ReplaceAll(cfgtest::kJorbDefault, "[Default/", "[" + name + "/"));
+    };
+    // How much adding the set "Mine" adds to a file written as the writer writes it.
+    WriteFile(file, set("0000"));
+    add();
+    ASSERT_THAT(Messages(), ::testing::IsEmpty());
+    const uint64_t grows = ReadFile(file).size() - set("0000").size();
+    // Sets, then a set of no model whose one value pads the file to `size` before "Mine" is added.
+    std::string sets;
+    for (int n = 0; sets.size() + 2 * set("0000").size() + grows < limit; ++n) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%04d", n);
+        sets += set(name);
+    }
+    auto fileOf = [&](uint64_t size) {
+        const std::string head = "[pad/pad]\r\nlast = ", tail = "\r\n\r\n";
+        return sets + head + std::string(size - sets.size() - head.size() - tail.size(), 'p') + tail;
+    };
+
+    WriteFile(file, fileOf(limit - grows));
+    {
+        FileSizeCeiling ceiling(limit);
+        add();
+        EXPECT_EQ(FileSizeCeiling::Passed(), 0);
+    }
+    EXPECT_THAT(Messages(), ::testing::IsEmpty());
+    ASSERT_EQ(fs::file_size(file), limit);
+    const std::string atLimit = ReadFile(file);
+    ask.Clear();
+    Menu(MENUBAR_DEVICE_StereoJorb);
+    EXPECT_THAT(Messages(), ::testing::IsEmpty());
+    EXPECT_EQ(ListItems(PHandleSTPath, jorb::CFGPATHJorb_STD_CFG).back(), "Mine");
+
+    WriteFile(file, fileOf(limit - grows + 1));
+    const std::string stamp = cfgtest::FileStamp(file);
+    {
+        FileSizeCeiling ceiling(limit);
+        add();
+        EXPECT_EQ(FileSizeCeiling::Passed(), 0);
+    }
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].rfind("ERROR| Error Writing Config File\n" + file.string() + "\nIt would be 32.1 MB; a "
+                                  "configuration file is at most 32 MB. Delete configurations you no longer need first.", 0),
+              0u) << Messages()[0];
+    EXPECT_EQ(cfgtest::FileStamp(file), stamp);
+
+    WriteFile(file, atLimit + "\n");
+    ask.Clear();
+    Menu(MENUBAR_DEVICE_StereoJorb);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"ERROR| Error Opening Config File\n" + file.string() +
+                                                   " is 32.1 MB; a configuration file is at most 32 MB. It was not read."});
 }
 
 // The existence test itself failing (a name longer than the file system takes) is reported.
