@@ -1,8 +1,6 @@
 // The configuration-set file operations on real files in a fresh project directory, with the
 // emulated board receiving the loads.
 #include <gmock/gmock.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -10,6 +8,7 @@
 #include "panels/cfgPathJorb_pan.h"
 #include "panels/cfgPathZuta_pan.h"
 #include "tests/regmap/config_test_support.h"
+#include "tests/support/file_size_limit.h"
 
 namespace {
 
@@ -362,36 +361,6 @@ TEST_F(ConfigSetsTest, FarTooLargeSetFileIsRefusedUnreadAndKept) {
     EXPECT_EQ(ListItems(PHandleSTPath, jorb::CFGPATHJorb_STD_CFG).size(), listed);
 }
 
-// Holds the process's file size limit at `bytes` while it lives and counts the writes that tried
-// to carry a file past it (each raises SIGXFSZ, caught here): a writer that stops at that limit
-// never makes one, whatever it does with its temporary afterwards.
-class FileSizeCeiling {
-public:
-    explicit FileSizeCeiling(rlim_t bytes) {
-        passed = 0;
-        struct sigaction count {};
-        count.sa_handler = [](int) { passed = passed + 1; };
-        sigemptyset(&count.sa_mask);
-        EXPECT_EQ(sigaction(SIGXFSZ, &count, &oldAction_), 0);
-        EXPECT_EQ(getrlimit(RLIMIT_FSIZE, &old_), 0);
-        rlimit ceiling = old_;
-        ceiling.rlim_cur = bytes;
-        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &ceiling), 0);
-    }
-    ~FileSizeCeiling() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        sigaction(SIGXFSZ, &oldAction_, nullptr);
-    }
-    FileSizeCeiling(const FileSizeCeiling&) = delete;
-    FileSizeCeiling& operator=(const FileSizeCeiling&) = delete;
-    static int Passed() { return passed; }
-
-private:
-    static inline volatile sig_atomic_t passed = 0;
-    rlimit old_{};
-    struct sigaction oldAction_ {};
-};
-
 // The set-file writer and reader hold the same limit to the byte: a save that makes a file of
 // exactly the limit is written and read back; one byte more is refused before anything of it
 // passes the limit on disk, the file kept; and the reader refuses a file of that size.
@@ -428,9 +397,11 @@ TEST_F(ConfigSetsTest, SetFileWriterAndReaderShareTheLimitToTheByte) {
 
     WriteFile(file, fileOf(limit - grows));
     {
-        FileSizeCeiling ceiling(limit);
+        // A write taking the file past the limit fails and is counted.
+        testsupport::FileSizeLimit ceiling(limit);
+        ASSERT_TRUE(ceiling.Set());
         add();
-        EXPECT_EQ(FileSizeCeiling::Passed(), 0);
+        EXPECT_EQ(testsupport::FileSizeLimit::Refused(), 0);
     }
     EXPECT_THAT(Messages(), ::testing::IsEmpty());
     ASSERT_EQ(fs::file_size(file), limit);
@@ -443,9 +414,11 @@ TEST_F(ConfigSetsTest, SetFileWriterAndReaderShareTheLimitToTheByte) {
     WriteFile(file, fileOf(limit - grows + 1));
     const std::string stamp = cfgtest::FileStamp(file);
     {
-        FileSizeCeiling ceiling(limit);
+        // A write taking the file past the limit fails and is counted.
+        testsupport::FileSizeLimit ceiling(limit);
+        ASSERT_TRUE(ceiling.Set());
         add();
-        EXPECT_EQ(FileSizeCeiling::Passed(), 0);
+        EXPECT_EQ(testsupport::FileSizeLimit::Refused(), 0);
     }
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0].rfind("ERROR| Error Writing Config File\n" + file.string() + "\nIt would be 32.1 MB; a "
