@@ -24,8 +24,8 @@ int loop = 0;
 // The folder chosen in this run when "a00.ini" could not keep it: shown, rather than the one
 // the file still holds, until the program ends.
 std::string unkeptPlayFolder;
-// "a00.ini" holds one folder name: a file far larger is not read (the play folder stays
-// "WaveFile", as for a missing file) rather than hold up the model choice, nor written.
+// "a00.ini" holds one folder name: a file far larger is neither read (the play folder stays
+// "WaveFile", as for a missing file, rather than hold up the model choice) nor written.
 constexpr os::SizeLimit kPlayerIniLimit{64u << 10, "the play folder's file"};
 
 int Dimmed(int panel, int control) {

@@ -436,7 +436,7 @@ bool UpdateRoot(Root root, const std::function<bool(Store&, std::string*)>& chan
       const std::string before = store.ToText();
       if (change(store, error)) {
         const std::string after = store.ToText();
-        // Unchanged: left as it is.
+        // A store the change left as it was is not rewritten.
         ok = after == before || rt::WriteFileAtomic(path, after, error, &kStoreFileLimit);
       }
     }
