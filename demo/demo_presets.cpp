@@ -48,7 +48,9 @@ void InstallDemoPresetFiles() {
         const std::string target = rt::MakePathname(to, name);
         if (source == target || rt::FileExists(target) || !rt::FileExists(source)) continue;
         std::string contents, error;
-        if (!rt::ReadWholeFile(source, &contents, &error) || !rt::WriteFileAtomic(target, contents, &error))
+        // A copy its readers would refuse by its size is not made.
+        if (!rt::ReadWholeFile(source, &contents, &error, &kConfigFileLimit) ||
+            !rt::WriteFileAtomic(target, contents, &error))
             failed += std::string("\n") + name + ": " + error;
     }
     if (!failed.empty())

@@ -25,6 +25,9 @@ int loop = 0;
 // The folder chosen in this run when "a00.ini" could not keep it: shown, rather than the one
 // the file still holds, until the program ends.
 std::string unkeptPlayFolder;
+// "a00.ini" holds one folder name: a file far larger is neither read (the play folder stays
+// "WaveFile", as for a missing file, rather than hold up the model choice) nor written.
+constexpr os::SizeLimit kPlayerIniLimit{64u << 10, "the play folder's file"};
 
 int Dimmed(int panel, int control) {
     int dimmed = 0;
@@ -76,9 +79,6 @@ void ShowSavedPlayFolder(int panel) {
         rt::SetCtrlVal(panel, CFGDEMOZutb_DIRECTORY, unkeptPlayFolder);
         return;
     }
-    // "a00.ini" holds one folder name: a file far larger is not read (the play folder stays
-    // "WaveFile", as for a missing file) rather than hold up the model choice.
-    static constexpr os::SizeLimit kPlayerIniLimit{64u << 10, "the play folder's file"};
     std::string text;
     rt::IniText ini = rt::Ini_New(0);
     std::string folder;
@@ -151,7 +151,7 @@ int ChangeDir(int panel, int, int event, void*, int, int) {
     rt::IniText ini = rt::Ini_New(0);
     std::string error;
     int written = rt::Ini_PutString(ini, "Default", "PlayDir", chosen.c_str());
-    if (written == 0) written = rt::Ini_WriteToFile(ini, kPlayerIniFile, &error);
+    if (written == 0) written = rt::Ini_WriteToFileExcept(ini, kPlayerIniFile, nullptr, &error, &kPlayerIniLimit);
     else error = "the folder's name cannot be stored in it";
     rt::Ini_Dispose(ini);
     FillListBoxWithWavsInDir(panel, CFGDEMOZutb_LISTBOX, chosen.c_str());

@@ -131,9 +131,10 @@ bool MakeParentDirs(const std::string& file, std::string* error) {
   return true;
 }
 
-// The largest store read. A store holds a few keys for each installed program, a few KB; 4 MB
-// is far beyond anything installers put there, and a larger file is refused unread rather than
-// parsed at every look-up.
+// The largest store read and written. A store holds a few keys for each installed program, a
+// few KB; 4 MB is far beyond anything installers put there, and a larger file is refused unread
+// rather than parsed at every look-up. A change that would carry the store past it is refused,
+// so a store once written can always be read back.
 constexpr os::SizeLimit kStoreFileLimit{4u << 20, "a registry store file"};
 
 bool ReadFile(const std::string& path, Store* store, std::string* error) {
@@ -435,7 +436,8 @@ bool UpdateRoot(Root root, const std::function<bool(Store&, std::string*)>& chan
       const std::string before = store.ToText();
       if (change(store, error)) {
         const std::string after = store.ToText();
-        ok = after == before || rt::WriteFileAtomic(path, after, error);  // unchanged: left as it is
+        // A store the change left as it was is not rewritten.
+        ok = after == before || rt::WriteFileAtomic(path, after, error, &kStoreFileLimit);
       }
     }
   }

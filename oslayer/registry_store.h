@@ -104,7 +104,8 @@ std::shared_ptr<const Store> ReadRootKept(Root root, std::string* error);
 
 // Under the root's write lock: reads the file, runs `change` on its contents and, when that
 // returns true and changed something, replaces the file with the result. False with `error`
-// set by `change` or by the failing file operation.
+// set by `change` or by the failing file operation; a result larger than a store file is read
+// (4 MB) replaces nothing ("It would be 4.1 MB; a registry store file is at most 4 MB.").
 bool UpdateRoot(Root root, const std::function<bool(Store&, std::string*)>& change,
                 std::string* error);
 

@@ -65,14 +65,15 @@ std::string Convert(std::string_view text, bool toHex) {
     return out;
 }
 
-int ConvertFile(const char* from, const char* to, bool toHex, std::string* error) {
+// The converted text replaces `to` only when a reader of its kind takes it (`toLimit`).
+int ConvertFile(const char* from, const char* to, bool toHex, const os::SizeLimit& toLimit, std::string* error) {
     if (from == nullptr || to == nullptr || *from == '\0' || *to == '\0') {
         if (error) *error = "no file name given";
         return kExchangeReadError;
     }
     std::string text;
     if (!rt::ReadWholeFile(from, &text, error, &kConfigFileLimit)) return kExchangeReadError;
-    if (!rt::WriteFileAtomic(to, Convert(text, toHex), error)) return kExchangeWriteError;
+    if (!rt::WriteFileAtomic(to, Convert(text, toHex), error, &toLimit)) return kExchangeWriteError;
     return 0;
 }
 
@@ -85,11 +86,11 @@ std::string ConfigTextToHex(std::string_view text) { return Convert(text, true);
 std::string ConfigTextToDecimal(std::string_view text) { return Convert(text, false); }
 
 int ConvertConfigtoHexFormat(const char* decimalFile, const char* hexFile, std::string* error) {
-    return ConvertFile(decimalFile, hexFile, true, error);
+    return ConvertFile(decimalFile, hexFile, true, kExchangeFileLimit, error);
 }
 
 int ConvertConfigtoDecimalFormat(const char* decimalFile, const char* hexFile, std::string* error) {
-    return ConvertFile(hexFile, decimalFile, false, error);
+    return ConvertFile(hexFile, decimalFile, false, kConfigFileLimit, error);
 }
 
 bool HoldsExchangeSet(std::string_view text) {

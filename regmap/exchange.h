@@ -22,16 +22,28 @@
 #include <string>
 #include <string_view>
 
+#include "oslayer/user_files.h"
+
+// The largest exchange file imported, and written by an export. An exchange file holds one set
+// of one model, under 6 KB even with a 124-character name; 1 MB still takes a whole set file of
+// over a hundred sets chosen for import (its first set for the device is loaded). A larger file
+// is none a user means to import, and converting it would hold the window and swell the working
+// file. An export of a working file that holds many sets could pass it: such a file is not written.
+inline constexpr os::SizeLimit kExchangeFileLimit{1u << 20, "a settings exchange file",
+                                                  "Export to a new file, which takes the current settings alone."};
+
 // Results of the file converters.
 inline constexpr int kExchangeReadError = -1;   // the source could not be read, or is larger than a
                                                 // configuration file is (kConfigFileLimit): nothing written
 inline constexpr int kExchangeWriteError = -2;  // the destination could not be written (left as it was)
 
 // Reads the configuration-set text `decimalFile` and writes the exchange file `hexFile`.
-// 0 on success. The destination is replaced atomically, and only when the source was read.
+// 0 on success. The destination is replaced atomically, and only when the source was read and
+// the result is no larger than an exchange file is read (kExchangeFileLimit).
 int ConvertConfigtoHexFormat(const char* decimalFile, const char* hexFile, std::string* error = nullptr);
 // Reads the exchange file `hexFile` and writes the configuration-set text `decimalFile` (section
-// lines as in the exchange file, values in signed decimal). 0 on success; as above on failure.
+// lines as in the exchange file, values in signed decimal). 0 on success; as above on failure
+// (the result no larger than kConfigFileLimit).
 int ConvertConfigtoDecimalFormat(const char* decimalFile, const char* hexFile, std::string* error = nullptr);
 // 2 when the first item value of the file is written "0x...", 1 when it is written otherwise,
 // 0 when the file holds no item value or cannot be read (or is larger than kConfigFileLimit).

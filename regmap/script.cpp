@@ -278,13 +278,6 @@ int Run(bool readLines, int panel, int event) {
     return 0;
 }
 
-// The largest script loaded. A line that does anything writes, pauses or reads one of 128 codec
-// or 3008 bridge registers; 1 MB holds over 13,000 lines of 80 characters, every register written
-// four times over with a comment on each line, and fills the text box in a blink. A file far
-// larger is no script anyone runs, and would take the box seconds to minutes to fill, the window
-// frozen meanwhile.
-constexpr os::SizeLimit kScriptFileLimit{1u << 20, "a script file"};
-
 int Load(int panel, int event) {
     if (event != rt::EVENT_COMMIT || panel <= 0) return 0;
     const std::string path = ScriptPath();
@@ -328,7 +321,8 @@ int Save(int panel, int event) {
         if (line.size() > 3) out += line + "\r\n";
     const std::string path = ScriptPath();
     std::string error;
-    if (!rt::WriteFileAtomic(path, out, &error))
+    // A script "load" would refuse by its size is not saved: the file keeps what it holds.
+    if (!rt::WriteFileAtomic(path, out, &error, &kScriptFileLimit))
         rt::MessagePopup(kPopupTitle, ("The script could not be saved to:\n" + path + "\n" + error).c_str());
     return 0;
 }

@@ -17,10 +17,19 @@
 
 #include <string>
 
+#include "oslayer/user_files.h"
+
 namespace regscript {
 
 inline constexpr int kMaxPauseMs = 10000;  // longest pause a script line may ask for
 inline constexpr const char* kScriptFileName = "script.txt";
+
+// The largest script loaded and saved. A line that does anything writes, pauses or reads one of
+// 128 codec or 3008 bridge registers: every one of them written four times over, each line 84
+// characters with its comment, makes 1,053,696 bytes. 4 MB holds four such scripts (about
+// 50,000 lines) and fills the text box in a fraction of a second. A file far larger is no
+// script anyone runs, and would hold the window while the box fills.
+inline constexpr os::SizeLimit kScriptFileLimit{4u << 20, "a script file"};
 
 struct ScriptLine {
     enum class Kind {

@@ -807,8 +807,9 @@ void SetOwnWorkingFile(const std::string& path) {
   workingFile = path;
 }
 
-bool WriteFileAtomic(const std::string& path, const std::string& contents, std::string* error) {
-  return WriteFileAtomicWith(path, [&contents](const FileSink& sink) { sink(contents); }, error);
+bool WriteFileAtomic(const std::string& path, const std::string& contents, std::string* error,
+                     const os::SizeLimit* limit) {
+  return WriteFileAtomicWith(path, [&contents](const FileSink& sink) { sink(contents); }, error, limit);
 }
 
 bool WriteFileAtomicWith(const std::string& path, const std::function<void(const FileSink&)>& produce,

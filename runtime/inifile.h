@@ -127,7 +127,9 @@ IniLine ClassifyIniLine(std::string_view line);
 // not be read back; only the program's own working file (SetOwnWorkingFile) is replaced then,
 // and given owner read and write.
 // Returns true on success; on failure the old file is untouched and `error` says why.
-bool WriteFileAtomic(const std::string& path, const std::string& contents, std::string* error = nullptr);
+// With a `limit`, contents larger than it replace nothing (see WriteFileAtomicWith).
+bool WriteFileAtomic(const std::string& path, const std::string& contents, std::string* error = nullptr,
+                     const os::SizeLimit* limit = nullptr);
 // The same for contents made in pieces: `produce` hands each piece to the sink it is given, in
 // order (the sink returns false once a write has failed; later pieces are dropped).
 using FileSink = std::function<bool(std::string_view)>;

@@ -25,12 +25,6 @@ constexpr const char* kNotExchangeText =
     "This file is not a settings exchange file: it holds no configuration set. Nothing was loaded.";
 constexpr const char* kNoSetForDeviceText =
     "This file holds no configuration set for this device. Nothing was loaded.";
-// The largest file taken for import. An exchange file holds one set of one model, under 6 KB
-// even with a 124-character name; 1 MB still takes a whole set file of over a hundred sets
-// chosen for import (its first set for the device is loaded). A larger file is none a user
-// means to import, and converting it would hold the window and swell the working file.
-constexpr os::SizeLimit kExchangeFileLimit{1u << 20, "a settings exchange file"};
-
 // Disposes of the operation's INI object however the operation ends.
 struct IniHolder {
     rt::IniText ini = nullptr;
@@ -200,7 +194,7 @@ void ImportCB(int, int, void*, int) {
     }
     // The text read above becomes the working file, converted to decimal.
     const std::string working = WorkingFilePath();
-    if (!rt::WriteFileAtomic(working, ConfigTextToDecimal(text), &why)) {
+    if (!rt::WriteFileAtomic(working, ConfigTextToDecimal(text), &why, &kConfigFileLimit)) {
         ShowFileError(kWriteErrorText, working, why);
         return;
     }

@@ -528,4 +528,33 @@ TEST_F(CheckTest, AFarTooLargeStoreIsRefusedUnread) {
     EXPECT_EQ(std::filesystem::file_size(path), 200u << 20);
 }
 
+// The user store is written no larger than it is read: a value bringing it to exactly the limit
+// is written and the store read back; one byte more is refused in the reader's words, and the
+// store is left as it was. A store of that size is refused by the reader too.
+TEST_F(CheckTest, StoreIsWrittenNoLargerThanItIsRead) {
+    const uintmax_t limit = 4u << 20;
+    ASSERT_EQ(Check().create(nullptr, "Software\\Tervalo"), 1);
+    ASSERT_EQ(Check().add(nullptr, "Software\\Tervalo", nullptr, "Big", "v"), 1);
+    const std::string fits(limit - fs::file_size(user_) + 1, 'v');
+    EXPECT_EQ(Check().add(nullptr, "Software\\Tervalo", nullptr, "Big", fits.c_str()), 1);
+    ASSERT_EQ(fs::file_size(user_), limit);
+    EXPECT_EQ(Check().add(nullptr, "Software\\Tervalo", nullptr, "Big", fits.c_str()), 1);  // read, unchanged
+    EXPECT_EQ(ValueIn(Root::User, "Software\\Tervalo", "Big"), fits);
+
+    const std::string atLimit = UserText();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Check().add(nullptr, "Software\\Tervalo", nullptr, "Big", (fits + "v").c_str()), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Check.dll: cannot write the value \"Big\" in the user store " + user_.string() +
+                  ": It would be 4.1 MB; a registry store file is at most 4 MB.\n");
+    EXPECT_TRUE(UserText() == atLimit);
+
+    testsupport::WriteFile(user_, atLimit + "\n");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Check().create(nullptr, "Software\\Tervalo"), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Check.dll: cannot create the key \"Software\\Tervalo\" in the user store " + user_.string() + ": " +
+                  user_.string() + " is 4.1 MB; a registry store file is at most 4 MB. It was not read.\n");
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include "panels/cfgPathJorb_pan.h"
 #include "panels/cfgPathZuta_pan.h"
 #include "tests/regmap/config_test_support.h"
+#include "tests/support/file_size_limit.h"
 
 namespace {
 
@@ -367,6 +368,78 @@ TEST_F(ConfigSetsTest, FarTooLargeSetFileIsRefusedUnreadAndKept) {
               0u) << Messages()[0];
     EXPECT_EQ(cfgtest::FileStamp(file), full);
     EXPECT_EQ(ListItems(PHandleSTPath, jorb::CFGPATHJorb_STD_CFG).size(), listed);
+}
+
+// The set-file writer and reader hold the same limit to the byte: a save that makes a file of
+// exactly the limit is written and read back; one byte more is refused before anything of it
+// passes the limit on disk, the file kept; and the reader refuses a file of that size.
+TEST_F(ConfigSetsTest, SetFileWriterAndReaderShareTheLimitToTheByte) {
+    namespace jorb = ui::cfgPathJorb_pan;
+    const fs::path file = File("STconfig.dat");
+    const uint64_t limit = kConfigFileLimit.bytes;
+    auto add = [&] {
+        ask.Clear();
+        Menu(MENUBAR_DEVICE_StereoJorb);  // the file read afresh
+        ASSERT_THAT(Messages(), ::testing::IsEmpty());
+        ask.QueuePrompt("Mine");
+        rt::CallCtrlCallback(PHandleSTPath, jorb::CFGPATHJorb_ADD_CFG, rt::EVENT_COMMIT, 0, 0);
+    };
+    auto set = [](const std::string& name) {
+        return Crlf(cfgtest::ReplaceAll(cfgtest::kJorbDefault, "[Default/", "[" + name + "/"));
+    };
+    // How much adding the set "Mine" adds to a file written as the writer writes it.
+    WriteFile(file, set("0000"));
+    add();
+    ASSERT_THAT(Messages(), ::testing::IsEmpty());
+    const uint64_t grows = ReadFile(file).size() - set("0000").size();
+    // Sets, then a set of no model whose one value pads the file to `size` before "Mine" is added.
+    std::string sets;
+    for (int n = 0; sets.size() + 2 * set("0000").size() + grows < limit; ++n) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%04d", n);
+        sets += set(name);
+    }
+    auto fileOf = [&](uint64_t size) {
+        const std::string head = "[pad/pad]\r\nlast = ", tail = "\r\n\r\n";
+        return sets + head + std::string(size - sets.size() - head.size() - tail.size(), 'p') + tail;
+    };
+
+    WriteFile(file, fileOf(limit - grows));
+    {
+        // A write taking the file past the limit fails and is counted.
+        testsupport::FileSizeLimit ceiling(limit);
+        ASSERT_TRUE(ceiling.Set());
+        add();
+        EXPECT_EQ(testsupport::FileSizeLimit::Refused(), 0);
+    }
+    EXPECT_THAT(Messages(), ::testing::IsEmpty());
+    ASSERT_EQ(fs::file_size(file), limit);
+    const std::string atLimit = ReadFile(file);
+    ask.Clear();
+    Menu(MENUBAR_DEVICE_StereoJorb);
+    EXPECT_THAT(Messages(), ::testing::IsEmpty());
+    EXPECT_EQ(ListItems(PHandleSTPath, jorb::CFGPATHJorb_STD_CFG).back(), "Mine");
+
+    WriteFile(file, fileOf(limit - grows + 1));
+    const std::string stamp = cfgtest::FileStamp(file);
+    {
+        // A write taking the file past the limit fails and is counted.
+        testsupport::FileSizeLimit ceiling(limit);
+        ASSERT_TRUE(ceiling.Set());
+        add();
+        EXPECT_EQ(testsupport::FileSizeLimit::Refused(), 0);
+    }
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].rfind("ERROR| Error Writing Config File\n" + file.string() + "\nIt would be 32.1 MB; a "
+                                  "configuration file is at most 32 MB. Delete configurations you no longer need first.", 0),
+              0u) << Messages()[0];
+    EXPECT_EQ(cfgtest::FileStamp(file), stamp);
+
+    WriteFile(file, atLimit + "\n");
+    ask.Clear();
+    Menu(MENUBAR_DEVICE_StereoJorb);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"ERROR| Error Opening Config File\n" + file.string() +
+                                                   " is 32.1 MB; a configuration file is at most 32 MB. It was not read."});
 }
 
 // The existence test itself failing (a name longer than the file system takes) is reported.

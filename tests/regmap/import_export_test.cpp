@@ -432,4 +432,51 @@ TEST_F(ImportExportTest, ZutbExportImportsAgain) {
     EXPECT_THAT(Messages(), ::testing::IsEmpty());
 }
 
+// An export is written no larger than an import reads. A working file holding many sets exports
+// them all: at exactly the limit the file is written and imports again; one byte more is refused
+// in the reader's words, the file left as it was; and the import refuses a file of that size.
+TEST_F(ImportExportTest, ExportIsWrittenNoLargerThanImportReads) {
+    Choose(MENUBAR_DEVICE_StereoJorb);
+    const uintmax_t limit = kExchangeFileLimit.bytes;
+    const std::filesystem::path dest = File("full.dat");
+    // The working file: the set the export updates, then a set of no model whose last value is
+    // text, kept as it stands, so that each character more is one byte more exported.
+    auto exportWithPad = [&](size_t pad) {
+        std::string text = Crlf(ReplaceAll(cfgtest::kJorbDefault, "[Default/", "[bright/")) + "[pad/pad]\r\n";
+        const std::string value(1000, 'p');
+        for (int i = 0; i < 900; ++i) text.append("p").append(std::to_string(i)).append(" = ").append(value).append("\r\n");
+        text.append("last = ").append(pad, 'p').append("\r\n\r\n");
+        WriteFile(File("tempini.dat"), text);
+        ask.Clear();
+        Export(dest);
+    };
+    WriteFile(dest, "old");
+    exportWithPad(1);
+    ASSERT_THAT(Messages(), ::testing::IsEmpty());
+    const uintmax_t small = std::filesystem::file_size(dest);
+    ASSERT_LT(small, limit);
+    exportWithPad(1 + (limit - small));
+    EXPECT_THAT(Messages(), ::testing::IsEmpty());
+    ASSERT_EQ(std::filesystem::file_size(dest), limit);
+    CFG_REG[4] = 0;
+    Import(dest);
+    EXPECT_THAT(Messages(), ::testing::IsEmpty());
+    EXPECT_EQ(CFG_REG[4], 0x50u);
+
+    const std::string atLimit = ReadFile(dest);
+    exportWithPad(2 + (limit - small));
+    EXPECT_EQ(Messages(), Strings{"ERROR| Error Writing Config File\n" + dest.string() +
+                                  "\nIt would be 1.1 MB; a settings exchange file is at most 1 MB. Export to a new file, "
+                                  "which takes the current settings alone."});
+    EXPECT_TRUE(ReadFile(dest) == atLimit);
+
+    WriteFile(dest, atLimit + "\n");
+    WriteFile(File("tempini.dat"), "old");
+    ask.Clear();
+    Import(dest);
+    EXPECT_EQ(Messages(), Strings{"ERROR| Error Opening Config File\n" + dest.string() + "\n" + dest.string() +
+                                  " is 1.1 MB; a settings exchange file is at most 1 MB. It was not read."});
+    EXPECT_EQ(Working(), "old");
+}
+
 }  // namespace

@@ -413,8 +413,75 @@ TEST_F(ScriptPanelTest, FarTooLargeFileIsRefusedUnread) {
     Press(panel, kLoad);
     EXPECT_EQ(Text(panel, kBox), "0x1 = 2");
     EXPECT_EQ(Popups(), std::vector<std::string>{"Script|" + ScriptFile().string() +
-                                                 " is 200 MB; a script file is at most 1 MB. It was not read."});
+                                                 " is 200 MB; a script file is at most 4 MB. It was not read."});
     EXPECT_EQ(std::filesystem::file_size(ScriptFile()), 200u << 20);
+}
+
+// The largest script a user writes (every codec and bridge register written four times, each
+// line 84 characters with its comment) is saved and loaded back whole.
+TEST_F(ScriptPanelTest, EveryRegisterWrittenFourTimesSavesAndLoadsBack) {
+    std::string text;
+    auto line = [&](int address, int value) {
+        char head[32];
+        std::snprintf(head, sizeof head, "0x%04X = 0x%02X", address, value);
+        std::string l = std::string(head) + "  ; ";
+        l.resize(82, '-');  // 82 characters and CR LF
+        text += l + "\n";
+    };
+    for (int pass = 0; pass < 4; ++pass) {
+        for (int reg = 0; reg < 128; ++reg) line(reg, pass);
+        for (int reg = 0x1440; reg < 0x2000; ++reg) line(reg, pass);
+    }
+    Script(panel, text);
+    Press(panel, kSave);
+    EXPECT_EQ(Popups(), std::vector<std::string>{});
+    ASSERT_EQ(std::filesystem::file_size(ScriptFile()), 1053696u);
+    Script(panel, "");
+    Press(panel, kLoad);
+    EXPECT_EQ(Popups(), std::vector<std::string>{});
+    EXPECT_EQ(Text(panel, kBox), text);
+}
+
+// "save" writes exactly what "load" takes: a script of exactly the limit is saved and loaded
+// back; one byte more is refused by both in the same words, the file and the box left as they
+// were.
+TEST_F(ScriptPanelTest, SaveAndLoadShareTheLimit) {
+    const uint64_t limit = regscript::kScriptFileLimit.bytes;
+    // Lines of 1022 characters and CR LF: the file is 1024 bytes a line.
+    std::string text;
+    for (uint64_t size = 0; size < limit; size += 1024) text += "; " + std::string(1020, 'x') + "\n";
+    Script(panel, text);
+    Press(panel, kSave);
+    EXPECT_EQ(Popups(), std::vector<std::string>{});
+    ASSERT_EQ(std::filesystem::file_size(ScriptFile()), limit);
+    Script(panel, "");
+    Press(panel, kLoad);
+    EXPECT_EQ(Popups(), std::vector<std::string>{});
+    EXPECT_EQ(Text(panel, kBox), text);
+
+    // One byte more: "save" says why, naming the file, and replaces nothing.
+    const std::string saved = ReadFile(ScriptFile());
+    text.insert(0, "x");  // the first line 1023 characters
+    Script(panel, text);
+    Press(panel, kSave);
+    EXPECT_EQ(Popups(), std::vector<std::string>{"Script|The script could not be saved to:\n" + ScriptFile().string() +
+                                                 "\nIt would be 4.1 MB; a script file is at most 4 MB."});
+    EXPECT_EQ(Text(panel, kBox), text);
+    EXPECT_TRUE(ReadFile(ScriptFile()) == saved);
+    std::vector<std::string> leftovers;
+    for (const auto& e : std::filesystem::directory_iterator(home))
+        if (e.path().filename().string().find("script.txt.") != std::string::npos)
+            leftovers.push_back(e.path().filename().string());
+    EXPECT_THAT(leftovers, ::testing::IsEmpty());
+
+    // A file of that size is refused by "load" with the same limit.
+    WriteFile(ScriptFile(), "x" + saved);
+    prompter.shown.clear();
+    Script(panel, "0x1 = 2");
+    Press(panel, kLoad);
+    EXPECT_EQ(Popups(), std::vector<std::string>{"Script|" + ScriptFile().string() +
+                                                 " is 4.1 MB; a script file is at most 4 MB. It was not read."});
+    EXPECT_EQ(Text(panel, kBox), "0x1 = 2");
 }
 
 }  // namespace
