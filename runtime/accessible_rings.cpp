@@ -97,9 +97,11 @@ private:
 
 // A drop-down ring: named by its label (Qt's own combo-box interface takes the current item as
 // the name on this platform, so a ring would be announced and found by its value), its current
-// item as its value and description, its items as children, the item shown selected. From Qt
-// 6.5 on, the selection of its items holds the item shown, as a screen reader reads a
-// drop-down's value, and choosing one there is the user's choice of it.
+// item as its value, its items as children, the item shown selected. From Qt 6.5 on, the
+// selection of its items holds the item shown, as a screen reader reads a drop-down's value,
+// and choosing one there is the user's choice of it; the description is then the tool tip
+// alone, since a reader says both and would say the value twice. Before 6.5 the description
+// starts with the item shown, where tools read a drop-down's value without a selection.
 class RingAccessible : public QAccessibleWidget,
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
                        public QAccessibleSelectionInterface,
@@ -113,7 +115,10 @@ public:
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name && !ring()->accessibleName().isEmpty()) return ring()->accessibleName();
         if (t == QAccessible::Value) return ring()->RowText();
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+        // No selection to read the item shown from: the description carries it.
         if (t == QAccessible::Description) return ShownWithTip(ring()->RowText(), QAccessibleWidget::text(t));
+#endif
         return QAccessibleWidget::text(t);
     }
     QAccessible::State state() const override {
@@ -181,7 +186,11 @@ public:
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value) return Shown();
-        if (t == QAccessible::Description) return ShownWithTip(Shown(), QAccessibleWidget::text(t));
+        // A slide's number is read from the value, which a screen reader says with the slider:
+        // its description is its tool tip alone. A ring slide's item and a bar's text say more
+        // than the number (its unit, its words): they lead the description.
+        if (t == QAccessible::Description)
+            return NumberOnly() ? QAccessibleWidget::text(t) : ShownWithTip(Shown(), QAccessibleWidget::text(t));
         return QAccessibleWidget::text(t);
     }
     QAccessible::State state() const override {
@@ -265,6 +274,10 @@ private:
         if (auto* b = qobject_cast<QProgressBar*>(widget())) return double((b->*bar)());
         if (auto* s = qobject_cast<QAbstractSlider*>(widget())) return double((s->*slider)());
         return 0.0;
+    }
+    bool NumberOnly() const {
+        const Control* c = OwnerOf(widget());
+        return c && c->kind == Kind::Slide && qobject_cast<QAbstractSlider*>(widget());
     }
     QString Shown() const {
         if (auto* bar = qobject_cast<QProgressBar*>(widget())) return bar->text();

@@ -348,10 +348,11 @@ private:
     int Caret(int offset) const { return offset == -2 ? cursorPosition() : offset; }
 };
 
-// A numeric entry: named by its label, the text it shows as its value and description, and as
-// its text (with the caret and selection of its entry, so typing in it is read). A decimal one
-// gives its number on the value interface; a hexadecimal one shows digits no number read aloud
-// would match ("1470" for 5232), so it gives only the text, and steps up and down by actions.
+// A numeric entry: named by its label, the text it shows as its value and as its text (with the
+// caret and selection of its entry, so typing in it is read), which a screen reader says with the
+// entry: its description is its tool tip alone. A decimal one gives its number on the value
+// interface; a hexadecimal one shows digits no number read aloud would match ("1470" for 5232),
+// so it gives only the text, and steps up and down by actions.
 class NumericAccessible : public QAccessibleWidget, public OwnInterface, public QAccessibleValueInterface, public EntryText {
 public:
     explicit NumericAccessible(QAbstractSpinBox* box) : QAccessibleWidget(box, QAccessible::SpinBox) {}
@@ -365,7 +366,6 @@ public:
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value) return box()->text();
-        if (t == QAccessible::Description) return ShownWithTip(box()->text(), QAccessibleWidget::text(t));
         return QAccessibleWidget::text(t);
     }
     using EntryText::text;

@@ -203,7 +203,7 @@ TEST(AccessibleNames, RingsListTheirItemsWithTheCurrentOneAndSlidesGiveTheirValu
     };
 
     // Every ring: named by its label, its items as children, the current one selected and given
-    // as its value and description.
+    // as its value.
     int rings = 0;
     for (int control = eq::CFGEQ_EQ1G; control <= eq::CFGEQ_PresetMusicEffect; ++control) {
         QAccessibleInterface* ring = byWidget(control);
@@ -233,7 +233,17 @@ TEST(AccessibleNames, RingsListTheirItemsWithTheCurrentOneAndSlidesGiveTheirValu
         }
         ASSERT_EQ(selected.size(), 1);
         EXPECT_EQ(ring->text(QAccessible::Value), selected[0]);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+        // The value is read from the selection, which a screen reader says with the ring: the
+        // description does not say it again.
+        ASSERT_NE(ring->selectionInterface(), nullptr);
+        ASSERT_NE(ring->selectionInterface()->selectedItem(0), nullptr);
+        EXPECT_EQ(ring->selectionInterface()->selectedItem(0)->text(QAccessible::Name), selected[0]);
+        EXPECT_FALSE(ring->text(QAccessible::Description).contains(selected[0]));
+#else
+        // No selection to read the value from: the description carries it.
         EXPECT_TRUE(ring->text(QAccessible::Description).startsWith(selected[0]));
+#endif
         if (index >= 0) {
             EXPECT_EQ(selected[0].toStdString(), label);
         }
@@ -256,10 +266,12 @@ TEST(AccessibleNames, RingsListTheirItemsWithTheCurrentOneAndSlidesGiveTheirValu
     ASSERT_NE(gain2->valueInterface(), nullptr);
     EXPECT_EQ(gain2->valueInterface()->currentValue().toDouble(), 2.0);
     EXPECT_EQ(gain2->valueInterface()->minimumValue().toDouble(), -12.0);
+    EXPECT_FALSE(gain2->text(QAccessible::Description).contains("2"));  // said with the value
     EXPECT_EQ(byWidget(eq::CFGEQ_EQ3GN)->text(QAccessible::Value), "-15");
     QAccessibleInterface* cut2 = byWidget(eq::CFGEQ_EQ2CN);
     ASSERT_NE(cut2, nullptr);
     EXPECT_EQ(cut2->text(QAccessible::Value), "300Hz");
+    EXPECT_TRUE(cut2->text(QAccessible::Description).startsWith("300Hz"));  // the unit the number lacks
     // A ring slide whose items show numbers gives the number shown, and is set by one.
     EXPECT_EQ(cut2->valueInterface()->currentValue().toDouble(), 300.0);
     EXPECT_EQ(cut2->valueInterface()->minimumValue().toDouble(), 230.0);

@@ -244,7 +244,7 @@ TEST_F(Loading, TheBusTellsWhatTheScreenShows) {
     QAccessibleInterface* hex = iface(W(p, VALUE));
     EXPECT_EQ(hex->text(QAccessible::Value), "1A4");
     EXPECT_EQ(hex->valueInterface(), nullptr);  // no number read aloud would match the digits
-    EXPECT_TRUE(hex->text(QAccessible::Description).startsWith("1A4"));
+    EXPECT_FALSE(hex->text(QAccessible::Description).contains("1A4"));  // said from the text
     ASSERT_NE(hex->textInterface(), nullptr);  // the digits as text
     EXPECT_EQ(hex->textInterface()->text(0, hex->textInterface()->characterCount()), "1A4");
     EXPECT_EQ(hex->textInterface()->text(-3, 99), "1A4");
