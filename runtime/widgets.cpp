@@ -149,6 +149,13 @@ void RingBox::TellRowShown(bool again) {
     if (!again && shown == told_ && Row() == toldRow_) return;
     told_ = shown;
     toldRow_ = Row();
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    // A ring's value is read from the selection of its items when asked, and the bus turns a
+    // drop-down's value change into a selection change, which a screen reader follows by moving
+    // its focus onto the ring: only the ring the user is on tells its new value (a slider beside
+    // it, a refresh or a loaded set changes others).
+    if (!hasFocus() && !ListOpen()) return;
+#endif
     QAccessibleValueChangeEvent changed(this, shown);
     TellAssistiveTechnology(changed);
 #if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)

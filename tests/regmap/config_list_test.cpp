@@ -327,8 +327,9 @@ TEST_F(ConfigListTest, LoadAppliesTheSetAndTicksIt) {
                                                    testsupport::kPanelsMayDiffer});
 }
 
-// A set loaded while the equaliser page shows rings never opened: the refresh that shows it
-// tells assistive technology the new text of a ring it changed, and nothing of one it left.
+// A set loaded while the equaliser page shows rings never opened: what a tool reads of a ring it
+// changed is its new text (on Qt before 6.5, whose bus gives a ring's value only in what a screen
+// reader keeps of it, the refresh tells that text), and nothing is told of a ring it left.
 std::vector<std::pair<QObject*, std::string>> valueEvents;
 void RecordValueEvent(QAccessibleEvent* e) {
     if (e->type() == QAccessible::ValueChanged)
@@ -362,7 +363,17 @@ TEST_F(ConfigListTest, LoadedSetIsToldByTheRingsThatShowIt) {
         if (object == band2) band2Told.push_back(text);
         if (object == band1) band1Told.push_back(text);
     }
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    // The value of a ring the user is not on is read from its items when asked: told, its change
+    // would reach a screen reader as a selection change, and pull its focus onto the ring.
+    EXPECT_TRUE(band2Told.empty());
+    QAccessibleSelectionInterface* items = QAccessible::queryAccessibleInterface(band2)->selectionInterface();
+    ASSERT_NE(items, nullptr);
+    ASSERT_NE(items->selectedItem(0), nullptr);
+    EXPECT_EQ(items->selectedItem(0)->text(QAccessible::Name), "2 dB");
+#else
     EXPECT_EQ(band2Told, Strings{"2 dB"});
+#endif
     EXPECT_TRUE(band1Told.empty());  // it shows what it showed
     EXPECT_EQ(QAccessible::queryAccessibleInterface(band2)->text(QAccessible::Value), "2 dB");
 }
