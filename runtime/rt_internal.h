@@ -277,6 +277,10 @@ void DropUnlisted(Control& c);
 // window becomes resizable down to a small size, the tab control follows its size (its pages
 // scroll) and the controls left of it scroll in a column of their own (window_fit.cpp).
 void FitTabAreaToWindow(Panel& p, Control& tab);
+// Makes a scrolling area that holds controls (a tab page, the side column) no stop of its own
+// for Tab: the focus goes straight to its first control, and a control of it that takes the
+// focus by key or by the program is scrolled into view (window_fit.cpp).
+void ScrollOnlyForControls(QScrollArea* area);
 // Properties of the tab widget holding the room reserved by EasyTab_ReserveRoom (QSize each):
 // the tab bar with every tab of the widest set, and the largest page.
 inline constexpr const char* kTabBarRoom = "rtTabBarRoom";

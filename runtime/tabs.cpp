@@ -145,6 +145,7 @@ int EasyTab_AddPanels(int panel, int tabCtrl, int row, const std::vector<int>& c
         page->setWidgetResizable(false);
         // A page larger than its panel keeps the panel in its middle.
         page->setAlignment(Qt::AlignCenter);
+        ScrollOnlyForControls(page);
         {
             // The page joins the window before the panel joins the page, so the panel never
             // leaves the window (see RemoveFromTabs).

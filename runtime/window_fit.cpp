@@ -8,6 +8,7 @@
 #include "runtime/rt_internal.h"
 #include "runtime/rt_widgets.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
@@ -119,6 +120,19 @@ private:
 
 }  // namespace
 
+void ScrollOnlyForControls(QScrollArea* area) {
+    // Qt makes every scrolling area a Tab stop: here it would be a blank stop before the
+    // controls it holds.
+    area->setFocusPolicy(Qt::NoFocus);
+    // The area scrolls its focused control into view only when Tab moves the focus within
+    // it; the focus also comes in from outside it (from the tab bar, the side column) and from
+    // the program. A click leaves the area where it is: the control clicked is in view.
+    QObject::connect(qApp, &QApplication::focusChanged, area, [area](QWidget*, QWidget* now) {
+        if (!now || QGuiApplication::mouseButtons() != Qt::NoButton) return;
+        if (QWidget* inside = area->widget(); inside && inside->isAncestorOf(now)) area->ensureWidgetVisible(now);
+    });
+}
+
 void FitTabAreaToWindow(Panel& p, Control& tab) {
     QWidget* content = p.content;
     QWidget* tabs = tab.box;
@@ -148,6 +162,7 @@ void FitTabAreaToWindow(Panel& p, Control& tab) {
     side->setFrameShape(QFrame::NoFrame);
     side->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     side->setWidgetResizable(false);
+    ScrollOnlyForControls(side);
     // The column is in the window before the controls move, so no move leaves the window.
     auto* column = new QWidget(side);
     column->setFixedSize(tabRect.left(), footTop);

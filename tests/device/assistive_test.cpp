@@ -15,7 +15,11 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 
 #include <array>
@@ -221,6 +225,47 @@ int AskEveryNode(QAccessibleInterface* root, std::vector<std::string>* problems)
     };
     ask(root, "");
     return nodes;
+}
+
+// Tab from the tab bar on Jorb, in a window low enough for the page to scroll, stops only at
+// named controls (no scrolling area around the page or the side column is a stop of its own)
+// until it reaches the page in front, whose first control is scrolled into view though the
+// page was scrolled to its end.
+TEST_F(AssistiveTest, TabFromTheTabBarStopsOnlyAtControlsAndShowsThePagesFirstControl) {
+    Choose(MENUBAR_DEVICE_StereoJorb);
+    QWidget* window = rt::testing::PanelWindow(PHandlePanel);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(testsupport::EventLoopUntil([&] { return QApplication::activeWindow() == window; }));
+    window->resize(900, 360);
+    rt::EasyTab_SetAttribute(PHandlePanel, tabCtrl, rt::ATTR_EASY_TAB_ACTIVE_PANEL, PHandleSTDAC);
+    rt::ProcessSystemEvents();
+    auto* tabs = qobject_cast<QTabWidget*>(rt::testing::ControlWidget(PHandlePanel, tabCtrl));
+    ASSERT_NE(tabs, nullptr);
+    auto* page = qobject_cast<QScrollArea*>(tabs->currentWidget());
+    ASSERT_NE(page, nullptr);
+    ASSERT_GT(page->verticalScrollBar()->maximum(), 0) << "the page does not scroll in this window";
+    page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
+
+    tabs->tabBar()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(tabs->tabBar()->hasFocus());
+    QWidget* reached = nullptr;
+    for (int n = 0; n < 40 && !reached; ++n) {
+        Key(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* f = QApplication::focusWidget();
+        ASSERT_NE(f, nullptr);
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(f);
+        const QString name = i ? i->text(QAccessible::Name) : QString();
+        EXPECT_FALSE(qobject_cast<QAbstractScrollArea*>(f) && !qobject_cast<QAbstractItemView*>(f))
+            << "stop " << n + 1 << " is a scrolling area: " << f->metaObject()->className() << " \"" << name.toStdString() << "\"";
+        EXPECT_FALSE(name.isEmpty()) << "stop " << n + 1 << " is unnamed: " << f->metaObject()->className();
+        if (page->widget()->isAncestorOf(f)) reached = f;
+    }
+    ASSERT_NE(reached, nullptr) << "Tab never reached the page";
+    const QRect shown = page->viewport()->rect();
+    const QRect control(reached->mapTo(page->viewport(), QPoint(0, 0)), reached->size());
+    EXPECT_TRUE(shown.contains(control)) << QAccessible::queryAccessibleInterface(reached)->text(QAccessible::Name).toStdString()
+                                         << " at y " << control.y() << " of a view " << shown.height() << " high";
 }
 
 // A check box ticked by its accessible action writes the chip as a click does. Under a modal
