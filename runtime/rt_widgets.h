@@ -62,6 +62,7 @@ protected:
     QString textFromValue(int value) const override {
         return isHex() ? QString::number(static_cast<unsigned>(value), 16).toUpper() : QSpinBox::textFromValue(value);
     }
+    void keyPressEvent(QKeyEvent* e) override;
 };
 
 // A drop-down ring, as wide as its longest item (in a frame's grid) or as four characters (in a

@@ -287,6 +287,31 @@ void RingBox::changeEvent(QEvent* e) {
     QComboBox::changeEvent(e);
 }
 
+// ---- numerics ------------------------------------------------------------------------------
+
+void IntSpinBox::keyPressEvent(QKeyEvent* e) {
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    QSpinBox::keyPressEvent(e);
+#else
+    const int before = value();
+    QSpinBox::keyPressEvent(e);
+    // A screen reader takes the text changes that follow a stepping key in a spin box for the
+    // echo of a change of value, and says the value change alone. Qt tells that change, but the
+    // bus passes it on only from an entry that offers its number, which a hexadecimal one does
+    // not (see NumericAccessible): the digits a step shows are told as an announcement instead.
+    switch (e->key()) {
+    case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_PageUp: case Qt::Key_PageDown:
+        if (isHex() && value() != before) {
+            QAccessibleAnnouncementEvent told(this, text());
+            TellAssistiveTechnology(told);
+        }
+        break;
+    default:
+        break;
+    }
+#endif
+}
+
 // ---- LED -----------------------------------------------------------------------------------
 
 LedWidget::LedWidget(QWidget* parent) : QWidget(parent) {}

@@ -528,6 +528,43 @@ TEST_F(AssistiveTest, PictureButtonsPressFromTheKeyboardAndTheirActionAsWithTheP
     EXPECT_EQ(CheckedDeviceItems(), std::vector<int>{MENUBAR_DEVICE_StereoZutb});
 }
 
+// The numeric entries stepped from the keyboard on Jorb, as a screen reader is told of each step.
+// A screen reader says none of the text changes that follow a stepping key in a spin box and
+// waits for the value change, which the bus passes on only from an entry that offers its number:
+// a hexadecimal entry tells the digits each step shows as an announcement (where Qt has them),
+// once a step, nothing when the key changes nothing; a decimal one leaves it to its value change.
+TEST_F(AssistiveTest, AHexadecimalEntryTellsTheDigitsEachStepShows) {
+    Choose(MENUBAR_DEVICE_StereoJorb);
+    Commit(PHandleSTDevCtrl, dev::CFGDEVJorb_STVuntConfigEN, 1);  // the bridge's entries usable
+    QWidget* address = rt::testing::ControlWidget(PHandleSTDevCtrl, dev::CFGDEVJorb_NVuntRegAddr);
+    QWidget* value = rt::testing::ControlWidget(PHandleSTDevCtrl, dev::CFGDEVJorb_NVuntRegVal);
+    QWidget* depth = rt::testing::ControlWidget(PHandleSTDAC, dac::CFGDAC_DEPTH3D);
+    ASSERT_TRUE(address && value && depth);
+    ASSERT_TRUE(address->isEnabled() && value->isEnabled());
+    static QStringList said;
+    said.clear();
+    const rt::testing::AccessibilityWatch before = rt::testing::WatchAccessibility([](QAccessibleEvent* e) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        if (e->type() == QAccessible::Announcement) said << static_cast<QAccessibleAnnouncementEvent*>(e)->message();
+#else
+        (void)e;
+#endif
+    });
+    rt::SetCtrlVal(PHandleSTDevCtrl, dev::CFGDEVJorb_NVuntRegAddr, 0x1470);
+    rt::SetCtrlVal(PHandleSTDevCtrl, dev::CFGDEVJorb_NVuntRegVal, 0);
+    for (int key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Up, Qt::Key_PageUp, Qt::Key_End, Qt::Key_Home}) Key(address, key);
+    for (int key : {Qt::Key_Down, Qt::Key_Up}) Key(value, key);  // nothing below 0
+    Key(depth, Qt::Key_Up);
+    rt::testing::WatchAccessibility(before);
+    EXPECT_EQ(Number(PHandleSTDevCtrl, dev::CFGDEVJorb_NVuntRegAddr), 0x147B);
+    EXPECT_EQ(Number(PHandleSTDevCtrl, dev::CFGDEVJorb_NVuntRegVal), 1);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    EXPECT_EQ(said.join(" | ").toStdString(), "146F | 1470 | 1471 | 147B | 1");
+#else
+    EXPECT_EQ(said.join(" | ").toStdString(), "");  // the text changes are said
+#endif
+}
+
 // The register map as a screen reader reads it on Jorb: each column's and row's header, asked for
 // as the bus asks (the header cells of the cell in the first row or column) and found among the
 // table's children; the cell a focus event names after a click and each arrow key is the one that
