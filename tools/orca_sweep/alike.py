@@ -46,8 +46,10 @@ def main():
         controls = sum(1 for p in model["pages"] for c in p["controls"] if c.get("onPage"))
         print(f"{name}: {pages} pages, {controls} controls took the focus")
         for p in model["pages"]:
-            if not p.get("selected", True) or not any(c.get("onPage") for c in p["controls"]):
-                print(f"  warning: page \"{p['page']}\" was not swept (not selected, or no control took the focus)")
+            if not p.get("swept", True):
+                print(f"  warning: page \"{p['page']}\" was not swept (not selected, or the Tab round did not come back to its start)")
+            elif not any(c.get("onPage") for c in p["controls"]):
+                print(f"  note: no control of page \"{p['page']}\" took the focus (all dimmed?)")
     ref = before if before else now
     for name, model in ref.items():
         for page, key, cs in alike(model):

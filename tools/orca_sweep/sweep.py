@@ -297,6 +297,7 @@ def sweep(app, result):
         tail = LogTail()
         pending = ""
         first = None
+        back = False
         for n in range(MAX_TABS):
             subprocess.run(["xdotool", "key", "Tab"])
             # Every focus gain Orca handled since: on a busy machine the one for the last Tab
@@ -326,9 +327,12 @@ def sweep(app, result):
             if back:
                 break
         reached = len([c for c in order if c["onPage"]])
-        # A page is swept when it was shown and Orca spoke for at least one of its controls.
-        result["pages"].append({"page": page, "selected": selected, "swept": selected and reached > 0, "controls": order})
-        print(MODEL, page, reached, "controls", "" if selected else "(PAGE NOT SELECTED)", flush=True)
+        # A page is swept when it was shown and Orca followed the focus round the whole Tab order,
+        # back to where it first went: a page whose controls are all dimmed (Zutb's Output Path)
+        # has none of its own in that round, and is swept all the same.
+        result["pages"].append({"page": page, "selected": selected, "swept": selected and back, "controls": order})
+        print(MODEL, page, reached, "controls", "" if selected else "(PAGE NOT SELECTED)",
+              "" if back else "(TAB ROUND NOT CLOSED)", flush=True)
 
 
 sys.exit(main())
