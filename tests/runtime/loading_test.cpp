@@ -41,6 +41,24 @@ namespace {
 
 class Loading : public RuntimeTest {};
 
+// The text ranges a GetBoundedRanges reply lists: start, end and text of each.
+using Ranges = std::vector<std::tuple<int, int, QString>>;
+Ranges RangesOf(const QDBusArgument& list) {
+    Ranges ranges;
+    list.beginArray();
+    while (!list.atEnd()) {
+        int start = 0, end = 0;
+        QString piece;
+        QDBusVariant data;
+        list.beginStructure();
+        list >> start >> end >> piece >> data;
+        list.endStructure();
+        ranges.emplace_back(start, end, piece);
+    }
+    list.endArray();
+    return ranges;
+}
+
 // Shows Qt's own file dialog at `at` on the screen with "myset" in its file name entry, and gives
 // that entry (none when the dialog did not come there).
 QLineEdit* ShowNamingMyset(QFileDialog& files, QPoint at) {
@@ -381,27 +399,13 @@ TEST_F(Loading, TheBusGuardRefusesCallsTheAdaptorCannotReadAndKeepsTextRangesWit
     // clip asks (bit 1 the near edge, bit 2 the far one), the box in the screen's coordinates (0),
     // the window's (1) or the parent's (2). The window stands away from the screen's corner, so a
     // box counted from the wrong origin misses the entry.
-    using Ranges = std::vector<std::tuple<int, int, QString>>;
     auto within = [&](QAccessibleInterface* object, QRect box, uint coords, uint xClip, uint yClip) {
         const QDBusMessage reply = ask(object, text, "GetBoundedRanges", {box.x(), box.y(), box.width(), box.height(), coords, xClip, yClip});
         EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
         EXPECT_TRUE(adaptor->got.isEmpty());
-        Ranges got;
-        if (reply.arguments().size() != 1) return got;
+        if (reply.arguments().size() != 1) return Ranges{};
         EXPECT_EQ(reply.signature(), "a(iisv)");
-        const QDBusArgument list = reply.arguments().at(0).value<QDBusArgument>();
-        list.beginArray();
-        while (!list.atEnd()) {
-            int start = 0, end = 0;
-            QString piece;
-            QDBusVariant data;
-            list.beginStructure();
-            list >> start >> end >> piece >> data;
-            list.endStructure();
-            got.emplace_back(start, end, piece);
-        }
-        list.endArray();
-        return got;
+        return RangesOf(reply.arguments().at(0).value<QDBusArgument>());
     };
     QWidget* window = rt::testing::PanelWindow(p);
     window->move(300, 200);
@@ -524,19 +528,8 @@ TEST_F(Loading, EveryCallCountsEachCoordinateTypeFromTheSameOrigin) {
                 // The box of the whole text, taken from one call, holds the whole text in the other.
                 const QDBusMessage within = bus.Ask(o, "Text", "GetBoundedRanges", {range.x(), range.y(), range.width(), range.height(), coords, 0u, 0u});
                 ASSERT_EQ(within.arguments().size(), 1);
-                const QDBusArgument list = within.arguments()[0].value<QDBusArgument>();
                 QString got;
-                list.beginArray();
-                while (!list.atEnd()) {
-                    int start = 0, end = 0;
-                    QString piece;
-                    QDBusVariant data;
-                    list.beginStructure();
-                    list >> start >> end >> piece >> data;
-                    list.endStructure();
-                    got += piece;
-                }
-                list.endArray();
+                for (const auto& [start, end, piece] : RangesOf(within.arguments()[0].value<QDBusArgument>())) got += piece;
                 EXPECT_EQ(got, text->text(0, count));
             }
             if (QAccessibleImageInterface* image = o->imageInterface(); image && !image->imageSize().isEmpty()) {
