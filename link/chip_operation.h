@@ -51,6 +51,8 @@ bool WriteRegisterStep(int reg, uint32_t value);
 // chip (an operation that writes the board, not the chip; a start-up step). Those words point to
 // "Read All and Update" only where the loaded model shows a register map whose mode reads.
 inline constexpr const char* kChipOperationStoppedTitle = "Warning -- Operation aborted";
+// The title of a popup that tells reads the board refused or did not answer.
+inline constexpr const char* kReadFailedTitle = "Read failed";
 std::string ChipOperationStoppedText(const std::string& operation, const std::string& send, bool disconnected,
                                      int unreadRegisters, const std::string& closing = {});
 // "N register(s) could not be read from the board; the register map keeps their values."

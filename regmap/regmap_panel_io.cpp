@@ -17,7 +17,6 @@
 namespace regmap {
 namespace {
 
-const char* const kReadFailedTitle = "Read failed";
 const char* const kInvalidAddressTitle = "Invalid address";
 
 // While a read-all runs, failed single reads are counted and reported once at its end.

@@ -76,7 +76,6 @@ constexpr const char* kStartupStepGone =
     "communication mode itself, and choosing a model configures the board again.";
 constexpr int kStartIdentityAnswer = 0x1A;  // register 0x5F of a board that needs no probe
 constexpr int kRegisterAllOnes = 0x1FF;
-constexpr const char* kStartupReadFailedTitle = "Read failed";
 constexpr uint8_t kAudioIdRegister = 0x3F;
 constexpr uint8_t kAudioIdAnswer = 0x1A;
 
@@ -212,7 +211,7 @@ void ReadStartIdentity() {
     if (!unanswered.empty()) text += names(unanswered) + " could not be read from the board";
     text += ".\n\n";
     text += StartupGoesOnWithout(refused.size() + unanswered.size() == 1 ? "answer" : "answers");
-    rt::MessagePopup(kStartupReadFailedTitle, text.c_str());
+    rt::MessagePopup(kReadFailedTitle, text.c_str());
 }
 
 bool IdentityCallsForProbe() { return CFG_REG[7] != kRegisterAllOnes && CFG_REG[95] != kStartIdentityAnswer; }

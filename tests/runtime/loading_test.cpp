@@ -304,16 +304,8 @@ TEST_F(Loading, TheBusGuardRefusesCallsTheAdaptorCannotReadAndKeepsTextRangesWit
     rt::SetCtrlVal(p, VALUE, 0x1A4);
     QAccessibleInterface* hex = QAccessible::queryAccessibleInterface(W(p, VALUE));
     ASSERT_NE(hex->textInterface(), nullptr);
-    const QString path = QStringLiteral("/org/a11y/atspi/accessible/%1").arg(QAccessible::uniqueId(hex));
-    struct Adaptor : QDBusVirtualObject {
-        QList<QDBusMessage> got;
-        QString introspect(const QString&) const override { return {}; }
-        bool handleMessage(const QDBusMessage& m, const QDBusConnection&) override {
-            got << m;
-            return true;
-        }
-    };
-    auto* adaptor = new Adaptor;
+    const QString path = PeerBus::PathOf(hex);
+    auto* adaptor = new PeerBus::Adaptor;
     QDBusVirtualObject* guard = rt::testing::NewBusGuard(adaptor);
     const QDBusConnection offline(QStringLiteral("not connected"));
     // What reaches the adaptor when a tool calls `member` of `interface` with `args` (nullopt:
@@ -383,8 +375,7 @@ TEST_F(Loading, TheBusGuardRefusesCallsTheAdaptorCannotReadAndKeepsTextRangesWit
     ASSERT_TRUE(tool.isConnected()) << tool.lastError().message().toStdString();
     ASSERT_TRUE(testsupport::EventLoopUntil([&] { return served; }));
     auto ask = [&](QAccessibleInterface* object, const QString& interface, const QString& member, const QVariantList& args) {
-        QDBusMessage m = QDBusMessage::createMethodCall(QString(), QStringLiteral("/org/a11y/atspi/accessible/%1").arg(QAccessible::uniqueId(object)),
-                                                        interface, member);
+        QDBusMessage m = QDBusMessage::createMethodCall(QString(), PeerBus::PathOf(object), interface, member);
         m.setArguments(args);
         adaptor->got.clear();
         QDBusPendingCall answer = tool.asyncCall(m, 2000);
